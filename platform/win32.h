@@ -1,0 +1,36 @@
+// The one operating-system include of the product. On Windows it is the real SDK; on
+// Linux it is our own declarations of the same API, served by the simulated desktop.
+#pragma once
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#include <setupapi.h>
+#include <dbt.h>
+#else
+#include "platform/host/wintypes.h"
+#if __has_include("platform/host/kernel32.h")
+#include "platform/host/kernel32.h"
+#endif
+#if __has_include("platform/host/user32.h")
+#include "platform/host/user32.h"
+#endif
+#if __has_include("platform/host/gdi32.h")
+#include "platform/host/gdi32.h"
+#endif
+#if __has_include("platform/host/shell32.h")
+#include "platform/host/shell32.h"
+#endif
+#if __has_include("platform/host/setupapi.h")
+#include "platform/host/setupapi.h"
+#endif
+#if __has_include("platform/host/devio.h")
+#include "platform/host/devio.h"
+#endif
+#endif
