@@ -21,6 +21,9 @@
 #if __has_include("platform/host/user32.h")
 #include "platform/host/user32.h"
 #endif
+#if __has_include("platform/host/menus.h")
+#include "platform/host/menus.h"
+#endif
 #if __has_include("platform/host/gdi32.h")
 #include "platform/host/gdi32.h"
 #endif
