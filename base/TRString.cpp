@@ -292,11 +292,9 @@ bool TRString::nextToken(const TRString& delimiters, TRString& token) {
     const int end = start + tokenLength;
     TRString piece(work.text_ + start);
     piece.setLength(tokenLength);
+    // The rest goes first so that a token written into this very string wins.
+    assign(end >= work.length_ ? "" : work.text_ + end + 1);
     token.assign(piece);
-    if (tokenLength == work.length_ || end >= work.length_)
-        assign("");
-    else
-        assign(work.text_ + end + 1);
     return true;
 }
 
