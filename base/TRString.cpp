@@ -29,6 +29,7 @@ int reduce(int r) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// 99 stands for "no digit in any base toInt reads".
 int digitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
