@@ -1,12 +1,16 @@
 #include "base/TRObject.h"
 
-int TRObject::compare(const TRObject*) const { return 0; }
+int TRObject::compare(const TRObject*) const {
+    return 0;
+}
 
 void TRObject::hook(int32_t, int32_t) {}
 
 TRObject::~TRObject() = default;
 
-bool TRObject::matches(const void*) const { return true; }
+bool TRObject::matches(const void*) const {
+    return true;
+}
 
 void TRObject::release() {
     if (--refCount == 0)
