@@ -268,8 +268,8 @@ BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
 BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
-BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
-                int xEnd, int yEnd);
+BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                int yEnd);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);
@@ -284,8 +284,8 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits,
                                 HANDLE section, DWORD offset);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
-int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height,
-                             int xSrc, int ySrc, UINT startScan, UINT lines, const VOID* bits,
+int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
+                             int ySrc, UINT startScan, UINT lines, const VOID* bits,
                              const BITMAPINFO* info, UINT usage);
 int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, LPVOID bits,
                      LPBITMAPINFO info, UINT usage);

@@ -1,0 +1,93 @@
+// The state behind GDI handles, shared by the gdi32 sources: one table of objects (pens,
+// brushes, fonts, bitmaps, icons, device contexts) keyed by handle value, and the client
+// surfaces of windows. Handles are never reused, so a stale one is recognised as invalid.
+#pragma once
+
+#include "platform/host/gdi32.h"
+#include "platform/host/raster.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host::gdi {
+
+enum class Kind { Pen, Brush, Font, Bitmap, Icon, Dc };
+
+enum class DcType { Window, Memory, Display };
+
+// The 32-bit pixels of a window's client area or of a bitmap, stored top-down unless
+// bottomUp (the memory layout of a DIB with a positive height).
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    bool bottomUp = false;
+    std::vector<uint32_t> data;
+
+    raster::Surface surface();
+};
+
+struct Object {
+    Kind kind = Kind::Pen;
+    bool stock = false;
+    int selections = 0; // device contexts it is selected into
+
+    // Pens and brushes.
+    COLORREF color = 0;
+    bool invisible = false; // PS_NULL, NULL_BRUSH
+
+    // Fonts.
+    bool bold = false;
+    bool underline = false;
+    bool strikeout = false;
+    int height = 0;
+    std::string face;
+
+    // Bitmaps and icons.
+    Pixels pixels;
+    bool dibSection = false;
+    SIZE dimension{0, 0};
+    HDC selectedInto = nullptr;
+
+    // Device contexts.
+    DcType dcType = DcType::Memory;
+    HWND window = nullptr;
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    HGDIOBJ bitmap = nullptr;
+    COLORREF textColor = 0;
+    COLORREF backColor = 0xFFFFFF;
+    int backMode = OPAQUE;
+    int fillMode = ALTERNATE;
+    POINT position{0, 0};
+    bool clipped = false;
+    std::vector<raster::Rect> clip;
+};
+
+// nullptr when the handle is unknown or of another kind.
+Object* find(const void* handle, Kind kind);
+Object* findAny(const void* handle);
+void* add(Object object);
+// Drops the object behind handle without any check; true when there was one.
+bool destroy(const void* handle);
+
+// The canvas a DC draws on: its surface cut by its clip; empty when it has none.
+raster::Canvas canvasOf(const Object& dc);
+raster::Canvas canvasOf(HDC dc);
+
+// The client surface of a window; nullptr before its first size.
+Pixels* windowSurface(HWND hwnd);
+
+// 0x00BBGGRR to the surface's 0x00RRGGBB and back.
+inline uint32_t toPixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF toColorref(uint32_t p) {
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+// The first use of any GDI call registers the reset hook.
+void ensureRegistered();
+
+} // namespace host::gdi

@@ -1,0 +1,311 @@
+#include "platform/host/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace host::raster {
+
+Rect intersect(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.empty())
+        return Rect{};
+    return r;
+}
+
+Canvas::Canvas(const Surface& surface) : surface_(surface) {
+    if (surface.pixels && surface.width > 0 && surface.height > 0)
+        clip_.push_back(Rect{0, 0, surface.width, surface.height});
+}
+
+Canvas::Canvas(const Surface& surface, const std::vector<Rect>& clip) : surface_(surface) {
+    if (!surface.pixels)
+        return;
+    Rect whole{0, 0, surface.width, surface.height};
+    for (const Rect& r : clip) {
+        Rect c = intersect(r, whole);
+        if (!c.empty())
+            clip_.push_back(c);
+    }
+}
+
+Rect Canvas::bounds() const {
+    if (clip_.empty())
+        return Rect{};
+    Rect b = clip_.front();
+    for (const Rect& r : clip_) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
+}
+
+Canvas Canvas::clippedTo(const Rect& r) const {
+    Canvas c;
+    c.surface_ = surface_;
+    for (const Rect& own : clip_) {
+        Rect part = intersect(own, r);
+        if (!part.empty())
+            c.clip_.push_back(part);
+    }
+    return c;
+}
+
+void Canvas::plot(int x, int y, uint32_t color) const {
+    for (const Rect& r : clip_) {
+        if (r.contains(x, y)) {
+            surface_.row(y)[x] = color;
+            return;
+        }
+    }
+}
+
+void Canvas::span(int y, int x0, int x1, uint32_t color) const {
+    for (const Rect& r : clip_) {
+        if (y < r.top || y >= r.bottom)
+            continue;
+        int a = std::max(x0, r.left);
+        int b = std::min(x1, r.right);
+        if (a < b)
+            std::fill(surface_.row(y) + a, surface_.row(y) + b, color);
+    }
+}
+
+void Canvas::fill(const Rect& area, uint32_t color) const {
+    for (const Rect& r : clip_) {
+        Rect part = intersect(r, area);
+        for (int y = part.top; y < part.bottom; ++y)
+            std::fill(surface_.row(y) + part.left, surface_.row(y) + part.right, color);
+    }
+}
+
+namespace {
+
+// floor(n / d) for d > 0.
+long long floorDiv(long long n, long long d) {
+    long long q = n / d;
+    if ((n % d != 0) && (n < 0))
+        --q;
+    return q;
+}
+
+// The nearest integer to n / d (d > 0), halves going to the smaller value.
+long long roundHalfDown(long long n, long long d) {
+    // ceil((2n - d) / 2d)
+    return -floorDiv(-(2 * n - d), 2 * d);
+}
+
+} // namespace
+
+void line(const Canvas& canvas, int x0, int y0, int x1, int y1, uint32_t color) {
+    long long dx = (long long)x1 - x0;
+    long long dy = (long long)y1 - y0;
+    long long adx = std::llabs(dx);
+    long long ady = std::llabs(dy);
+    if (adx == 0 && ady == 0)
+        return;
+    Rect b = canvas.bounds();
+    if (b.empty())
+        return;
+    if (adx >= ady) {
+        int step = dx > 0 ? 1 : -1;
+        for (long long i = 0; i < adx; ++i) {
+            long long x = x0 + i * step;
+            long long y = y0 + roundHalfDown(i * dy, adx);
+            if (x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+                canvas.plot(int(x), int(y), color);
+        }
+    } else {
+        int step = dy > 0 ? 1 : -1;
+        for (long long i = 0; i < ady; ++i) {
+            long long y = y0 + i * step;
+            long long x = x0 + roundHalfDown(i * dx, ady);
+            if (x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+                canvas.plot(int(x), int(y), color);
+        }
+    }
+}
+
+void fillPolygon(const Canvas& canvas, const Point* points, int count, bool winding,
+                 uint32_t color) {
+    if (!points || count < 3)
+        return;
+    Rect b = canvas.bounds();
+    if (b.empty())
+        return;
+    int top = points[0].y;
+    int bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    top = std::max(top, b.top);
+    bottom = std::min(bottom, b.bottom);
+
+    struct Crossing {
+        long long x; // ceil of the exact crossing: the first pixel at or right of it
+        int direction;
+    };
+    std::vector<Crossing> crossings;
+    for (int y = top; y < bottom; ++y) {
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const Point& p = points[i];
+            const Point& q = points[(i + 1) % count];
+            if (p.y == q.y)
+                continue;
+            const Point& upper = p.y < q.y ? p : q;
+            const Point& lower = p.y < q.y ? q : p;
+            if (y < upper.y || y >= lower.y)
+                continue;
+            // x = upper.x + (y - upper.y) * (lower.x - upper.x) / (lower.y - upper.y)
+            long long num = (long long)(y - upper.y) * (lower.x - upper.x);
+            long long den = lower.y - upper.y;
+            long long x = upper.x - floorDiv(-num, den);
+            crossings.push_back({x, p.y < q.y ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& a, const Crossing& c) { return a.x < c.x; });
+        int inside = 0;
+        for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+            inside += winding ? crossings[k].direction : 1;
+            bool filled = winding ? inside != 0 : (inside & 1) != 0;
+            if (!filled)
+                continue;
+            long long x0 = std::max<long long>(crossings[k].x, b.left);
+            long long x1 = std::min<long long>(crossings[k + 1].x, b.right);
+            if (x0 < x1)
+                canvas.span(y, int(x0), int(x1), color);
+        }
+    }
+}
+
+namespace {
+
+// One quadrant of the outline in doubled coordinates relative to the centre: x and y
+// are >= 0 and run from (0, b) to (a, 0). a and b are the box's width and height minus one,
+// so pixel centres sit on coordinates of the same parity as a (resp. b).
+std::vector<Point> quadrant(int a, int b) {
+    std::vector<Point> pts;
+    if (a == 0) {
+        for (int y = b; y >= 0; y -= 2)
+            pts.push_back({0, y});
+        return pts;
+    }
+    if (b == 0) {
+        for (int x = a & 1; x <= a; x += 2)
+            pts.push_back({x, 0});
+        return pts;
+    }
+    double aa = double(a) * a;
+    double bb = double(b) * b;
+    // Flat part: step x, choose y, while the slope stays within one.
+    int x = a & 1;
+    int lastY = b;
+    for (; x <= a; x += 2) {
+        double yExact = b * std::sqrt(std::max(0.0, 1.0 - (double(x) * x) / aa));
+        if (bb * x > aa * yExact)
+            break;
+        int y = int(std::lround((yExact - (b & 1)) / 2.0)) * 2 + (b & 1);
+        y = std::min(y, b);
+        pts.push_back({x, y});
+        lastY = y;
+    }
+    // Steep part: step y downwards, choose x.
+    int startY = pts.empty() ? b : lastY - 2;
+    for (int y = startY; y >= 0; y -= 2) {
+        double xExact = a * std::sqrt(std::max(0.0, 1.0 - (double(y) * y) / bb));
+        int xr = int(std::lround((xExact - (a & 1)) / 2.0)) * 2 + (a & 1);
+        xr = std::min(xr, a);
+        if (!pts.empty() && xr < pts.back().x)
+            xr = pts.back().x;
+        pts.push_back({xr, y});
+    }
+    return pts;
+}
+
+} // namespace
+
+std::vector<Point> ellipseOutline(const Rect& box) {
+    std::vector<Point> out;
+    int w = box.right - box.left;
+    int h = box.bottom - box.top;
+    if (w < 2 || h < 2)
+        return out;
+    int a = w - 1;
+    int b = h - 1;
+    std::vector<Point> q = quadrant(a, b); // from (0, b) to (a, 0)
+    // Doubled centre: 2 * cx = left + right - 1.
+    int cx2 = box.left + box.right - 1;
+    int cy2 = box.top + box.bottom - 1;
+    auto emit = [&](int qx, int qy) {
+        Point p{(cx2 + qx) / 2, (cy2 + qy) / 2};
+        if (out.empty() || out.back().x != p.x || out.back().y != p.y)
+            out.push_back(p);
+    };
+    // Counter-clockwise on screen (y grows downwards): right, top, left, bottom.
+    for (auto it = q.rbegin(); it != q.rend(); ++it)
+        emit(it->x, -it->y);
+    for (const Point& p : q)
+        emit(-p.x, -p.y);
+    for (auto it = q.rbegin(); it != q.rend(); ++it)
+        emit(-it->x, it->y);
+    for (const Point& p : q)
+        emit(p.x, p.y);
+    if (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y)
+        out.pop_back();
+    return out;
+}
+
+std::vector<Span> ellipseInterior(const Rect& box, bool outlined) {
+    std::vector<Span> spans;
+    std::vector<Point> outline = ellipseOutline(box);
+    if (outline.empty())
+        return spans;
+    int h = box.bottom - box.top;
+    std::vector<int> minX(h, box.right), maxX(h, box.left - 1);
+    for (const Point& p : outline) {
+        int r = p.y - box.top;
+        minX[r] = std::min(minX[r], p.x);
+        maxX[r] = std::max(maxX[r], p.x);
+    }
+    for (int r = 0; r < h; ++r) {
+        if (maxX[r] < minX[r])
+            continue;
+        // With a pen the outline covers its own pixels; without one the fill takes them.
+        int x0 = outlined ? minX[r] + 1 : minX[r];
+        int x1 = outlined ? maxX[r] : maxX[r] + 1;
+        if (x0 < x1)
+            spans.push_back({box.top + r, x0, x1});
+    }
+    return spans;
+}
+
+void arc(const Canvas& canvas, const Rect& box, int xs, int ys, int xe, int ye, uint32_t color) {
+    std::vector<Point> outline = ellipseOutline(box);
+    if (outline.empty())
+        return;
+    double cx = (box.left + box.right - 1) / 2.0;
+    double cy = (box.top + box.bottom - 1) / 2.0;
+    auto angleOf = [&](double x, double y) {
+        double a = std::atan2(cy - y, x - cx); // counter-clockwise on screen
+        return a < 0 ? a + 2 * M_PI : a;
+    };
+    double start = angleOf(xs, ys);
+    double end = angleOf(xe, ye);
+    double sweep = end - start;
+    if (sweep <= 0)
+        sweep += 2 * M_PI;
+    for (const Point& p : outline) {
+        double d = angleOf(p.x, p.y) - start;
+        if (d < 0)
+            d += 2 * M_PI;
+        if (d <= sweep)
+            canvas.plot(p.x, p.y, color);
+    }
+}
+
+} // namespace host::raster
