@@ -13,6 +13,6 @@ bool TRObject::matches(const void*) const {
 }
 
 void TRObject::release() {
-    if (--refCount == 0)
+    if (--refCount_ == 0)
         delete this;
 }

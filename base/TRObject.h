@@ -7,7 +7,7 @@
 class TRObject {
 public:
     TRObject() = default;
-    TRObject(const TRObject&) : refCount(0) {}
+    TRObject(const TRObject&) : refCount_(0) {}
     TRObject& operator=(const TRObject&) { return *this; }
 
     // Slot 0. Overrides return exactly -1, 0 or 1: sorted containers depend on it.
@@ -19,13 +19,13 @@ public:
     // Slot 3. TRPtrArray::find asks it.
     virtual bool matches(const void* key) const;
 
-    void retain() { ++refCount; }
+    void retain() { ++refCount_; }
     // The last holder's release deletes the object. A count driven below zero by an
     // unbalanced release deletes nothing, so a value member released by mistake survives.
     void release();
 
-    int32_t references() const { return refCount; }
+    int32_t references() const { return refCount_; }
 
 private:
-    int32_t refCount = 0;
+    int32_t refCount_ = 0;
 };
