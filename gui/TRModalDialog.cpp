@@ -1,0 +1,546 @@
+#include "gui/TRModalDialog.h"
+
+#include "gui/TRPainter.h"
+#include "resources/TRResourceStore.h"
+
+namespace {
+
+bool keyIsDown(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
+// The virtual keys that reach the widgets, as TRKey codes; -1 for the others.
+int keyCodeFor(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT:
+        return TRKey::Left;
+    case VK_RIGHT:
+        return TRKey::Right;
+    case VK_UP:
+        return TRKey::Up;
+    case VK_DOWN:
+        return TRKey::Down;
+    case VK_PRIOR:
+        return TRKey::PageUp;
+    case VK_NEXT:
+        return TRKey::PageDown;
+    case VK_HOME:
+        return TRKey::Home;
+    case VK_END:
+        return TRKey::End;
+    case VK_DELETE:
+        return TRKey::Delete;
+    case VK_BACK:
+        return TRKey::Backspace;
+    default:
+        return -1;
+    }
+}
+
+constexpr char kTab = 9;
+
+} // namespace
+
+TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTextId,
+                             const TRRect& windowRect)
+    : TRWidget(titleTextId, windowRect), resources_(resources), windowRect_(windowRect) {
+    font_ = TRFont();
+    getText();
+    createWindow(owner);
+}
+
+TRModalDialog::~TRModalDialog() {
+    releaseCapture(nullptr);
+    focusWidget_ = nullptr;
+    if (window_) {
+        // What the window still receives while it goes (deactivation, focus loss) must
+        // not reach a dialog that is half destroyed.
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+void TRModalDialog::createWindow(HWND owner) {
+    ownerWindow_ = nullptr;
+    focusWidget_ = nullptr;
+    captureWidget_ = nullptr;
+    window_ = nullptr;
+    result_ = 0;
+    active_ = false;
+    if (owner == kNoOwner)
+        owner = nullptr;
+    else if (!IsWindow(owner))
+        owner = GetForegroundWindow();
+    ownerWindow_ = owner;
+    if (!resources_)
+        return;
+
+    WNDCLASSA windowClass{};
+    // No CS_DBLCLKS: a second click arrives as another press.
+    windowClass.style = CS_CLASSDC;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass); // fails harmlessly once the class exists
+
+    HWND hwnd = CreateWindowExA(WS_EX_NOPARENTNOTIFY, kClassName, getText(), 0, 0, 0, 1, 1,
+                                ownerWindow_, nullptr, nullptr, nullptr);
+    if (!hwnd)
+        return;
+    window_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowTextA(hwnd, getText());
+    SetWindowPos(hwnd, nullptr, windowRect_.x, windowRect_.y, windowRect_.width, windowRect_.height,
+                 SWP_NOZORDER);
+    setRect(windowRect_);
+}
+
+// Widget slots.
+
+bool TRModalDialog::setCapture(TRWidget* w) {
+    if (captureWidget_)
+        return false;
+    if (!w)
+        return false;
+    captureWidget_ = w;
+    if (window_)
+        SetCapture(window_);
+    w->retain();
+    return true;
+}
+
+void TRModalDialog::releaseCapture(TRWidget* w) {
+    if (!captureWidget_ || (w && w != captureWidget_))
+        return;
+    // Cleared before anything can call back: ReleaseCapture sends WM_CAPTURECHANGED, and
+    // the release may destroy the holder, whose destructor asks this dialog about it.
+    TRWidget* held = captureWidget_;
+    captureWidget_ = nullptr;
+    ReleaseCapture();
+    held->release();
+}
+
+void TRModalDialog::loseCapture() {
+    if (!captureWidget_)
+        return;
+    TRWidget* held = captureWidget_;
+    Hold hold(held);
+    held->onCaptureLost();
+    releaseCapture(nullptr);
+}
+
+void TRModalDialog::forgetWidget(TRWidget* w) {
+    if (focusWidget_ == w)
+        focusWidget_ = nullptr;
+    if (captureWidget_ == w) {
+        // Its reference is the one going away with it.
+        captureWidget_ = nullptr;
+        ReleaseCapture();
+    }
+}
+
+void TRModalDialog::onRectChanged() {
+    if (!window_)
+        return;
+    RECT client{}, frame{};
+    GetClientRect(window_, &client);
+    GetWindowRect(window_, &frame);
+    const TRRect wanted = getRect();
+    const int width = (frame.right - frame.left) + wanted.width - (client.right - client.left);
+    const int height = (frame.bottom - frame.top) + wanted.height - (client.bottom - client.top);
+    MoveWindow(window_, frame.left, frame.top, width, height, TRUE);
+    GetClientRect(window_, &client);
+    getRect() = TRRect(client);
+}
+
+void TRModalDialog::setText(const char* s) {
+    TRWidget::setText(s);
+    if (window_)
+        SetWindowTextA(window_, getText());
+}
+
+void TRModalDialog::setEnabled(bool enabled) {
+    TRWidget::setEnabled(enabled);
+    if (window_)
+        EnableWindow(window_, enabled);
+}
+
+void TRModalDialog::setVisible(bool visible) {
+    TRWidget::setVisible(visible);
+    if (!window_)
+        return;
+    if (visible) {
+        renumberTabOrder();
+        ShowWindow(window_, SW_SHOW);
+    } else {
+        ShowWindow(window_, SW_HIDE);
+    }
+}
+
+void TRModalDialog::paintBackground(TRPainter& p, const TRRect& area) {
+    if (resources_)
+        p.fillRect(area, 0);
+}
+
+// Dialog operations.
+
+void TRModalDialog::endModal(int code) {
+    result_ = code;
+    endRequested_ = true;
+}
+
+void TRModalDialog::setFocus(TRWidget* w) {
+    if (!w)
+        return;
+    Hold holdNew(w);
+    if (TRWidget* old = focusWidget_) {
+        Hold holdOld(old);
+        old->invalidate(true);
+        old->onFocusLost();
+    }
+    focusWidget_ = w;
+    w->invalidate(true);
+    w->onFocusGained();
+}
+
+void TRModalDialog::removeWidget(TRWidget* w) {
+    if (!w)
+        return;
+    Hold hold(w);
+    const bool hadFocus = focusWidget_ == w;
+    removeFromTree(w);
+    if (hadFocus) {
+        focusWidget_ = firstTabStop();
+        if (TRWidget* next = focusWidget_) {
+            Hold holdNext(next);
+            next->invalidate(true);
+            next->onFocusGained();
+        }
+    }
+    if (captureWidget_ == w)
+        releaseCapture(w);
+}
+
+void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
+    if (!window_)
+        return;
+    const RECT area = r.toRECT();
+    InvalidateRect(window_, &area, erase);
+}
+
+void TRModalDialog::renumberTabOrder() {
+    int next = 0;
+    numberTabOrder(next);
+}
+
+bool TRModalDialog::isActive() {
+    return window_ && GetActiveWindow() == window_ && active_;
+}
+
+TRWidget* TRModalDialog::getFocusIfActive() {
+    return isActive() ? focusWidget_ : nullptr;
+}
+
+void TRModalDialog::setCursorKind(int kind) {
+    if (kind < 0 || kind > 10)
+        return;
+    cursorKind_ = kind;
+}
+
+void TRModalDialog::restore() {
+    if (!window_)
+        return;
+    ShowWindow(window_, SW_RESTORE);
+    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+TRPoint TRModalDialog::getCursorPos() {
+    POINT p{};
+    GetCursorPos(&p);
+    if (window_)
+        ScreenToClient(window_, &p);
+    return TRPoint(p.x, p.y);
+}
+
+void TRModalDialog::pumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool TRModalDialog::postNotifyMessage(int param) {
+    return window_ && PostMessageA(window_, kNotifyMessage, 0, static_cast<LPARAM>(param));
+}
+
+// Tab navigation.
+
+bool TRModalDialog::qualifies(TRWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && w->acceptsFocus();
+}
+
+TRWidget* TRModalDialog::firstTabStop() {
+    for (int i = 0;; ++i) {
+        TRWidget* w = findByTabIndex(i);
+        if (!w)
+            return nullptr;
+        if (qualifies(w))
+            return w;
+    }
+}
+
+TRWidget* TRModalDialog::nextTabStop(bool forward) {
+    TRWidget* focus = focusWidget_;
+    if (forward) {
+        if (focus) {
+            for (int i = focus->getTabIndex() + 1;; ++i) {
+                TRWidget* w = findByTabIndex(i);
+                if (!w)
+                    break;
+                if (qualifies(w))
+                    return w;
+            }
+        }
+        return firstTabStop();
+    }
+    if (focus) {
+        for (int i = focus->getTabIndex() - 1; i >= 0; --i) {
+            TRWidget* w = findByTabIndex(i);
+            if (qualifies(w))
+                return w;
+        }
+    }
+    for (int i = maxTabIndex(0); i >= 0; --i) {
+        TRWidget* w = findByTabIndex(i);
+        if (qualifies(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// Input.
+
+void TRModalDialog::setActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    if (!active)
+        loseCapture();
+    // Controls draw their focus mark only while the window is active.
+    if (focusWidget_)
+        focusWidget_->invalidate(false);
+}
+
+void TRModalDialog::keyDown(int key, bool shift, bool ctrl, bool alt) {
+    TRWidget* focus = focusWidget_;
+    if (focus) {
+        Hold hold(focus);
+        if (focus->dispatchKeyDown(key, shift, ctrl, alt))
+            return;
+    }
+    dispatchKeyDown(key, shift, ctrl, alt);
+}
+
+void TRModalDialog::keyUp(unsigned char virtualKey, bool shift, bool ctrl, bool alt) {
+    TRWidget* focus = focusWidget_;
+    if (focus) {
+        Hold hold(focus);
+        if (focus->dispatchKeyUp(virtualKey, shift, ctrl, alt))
+            return;
+    }
+    dispatchKeyUp(virtualKey, shift, ctrl, alt);
+}
+
+void TRModalDialog::charTyped(char ch, bool shift, bool ctrl, bool alt) {
+    if (ch == kTab && !ctrl && !alt) {
+        if (TRWidget* next = nextTabStop(!shift))
+            setFocus(next);
+        return;
+    }
+    TRWidget* focus = focusWidget_;
+    if (focus) {
+        Hold hold(focus);
+        if (focus->dispatchChar(ch, shift, ctrl, alt))
+            return;
+    }
+    dispatchChar(ch, shift, ctrl, alt);
+}
+
+// While a widget holds the capture it gets every mouse event of the window, after its
+// own children under the pointer, wherever the pointer is.
+void TRModalDialog::mouseMove(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    TRWidget* target = captureWidget_ ? captureWidget_ : this;
+    Hold hold(target);
+    target->dispatchMouseMove(x, y, left, right, shift, ctrl);
+}
+
+void TRModalDialog::mouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    TRWidget* target = captureWidget_ ? captureWidget_ : this;
+    Hold hold(target);
+    target->dispatchMouseDown(x, y, left, right, shift, ctrl);
+}
+
+void TRModalDialog::mouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    TRWidget* target = captureWidget_ ? captureWidget_ : this;
+    Hold hold(target);
+    target->dispatchMouseUp(x, y, left, right, shift, ctrl);
+}
+
+void TRModalDialog::doubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    TRWidget* target = captureWidget_ ? captureWidget_ : this;
+    Hold hold(target);
+    target->dispatchDoubleClick(x, y, left, right, shift, ctrl);
+}
+
+// Painting.
+
+void TRModalDialog::onPaint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window_, &ps);
+    if (dc) {
+        TRPainter painter(resources_, dc, font_);
+        const TRRect area(ps.rcPaint);
+        if (ps.fErase)
+            paintBackground(painter, area);
+        paintTree(painter, area);
+    }
+    EndPaint(window_, &ps);
+}
+
+void TRModalDialog::onEraseBackground(HDC dc) {
+    RECT update{};
+    if (!dc || !GetUpdateRect(window_, &update, FALSE))
+        return;
+    TRPainter painter(resources_, dc, font_);
+    paintBackground(painter, TRRect(update));
+}
+
+// The modal loop.
+
+int TRModalDialog::runModal() {
+    setCursorKind(1);
+    result_ = 0;
+    if (!window_)
+        return 0;
+    renumberTabOrder();
+    if (TRWidget* first = firstTabStop())
+        setFocus(first);
+    if (ownerWindow_)
+        EnableWindow(ownerWindow_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    endRequested_ = false;
+    MSG msg;
+    while (!endRequested_) {
+        while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            Sleep(20);
+        // endRequested is looked at only once the queue is empty, so what was queued
+        // before endModal still gets dispatched. A WM_QUIT taken here is dropped.
+        do {
+            if (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        } while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+    if (window_)
+        ShowWindow(window_, SW_HIDE);
+    if (ownerWindow_) {
+        EnableWindow(ownerWindow_, TRUE);
+        SetForegroundWindow(ownerWindow_);
+    }
+    return result_;
+}
+
+// The window procedure.
+
+LRESULT CALLBACK TRModalDialog::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* dialog = reinterpret_cast<TRModalDialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!dialog)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    return dialog->handleMessage(message, wParam, lParam);
+}
+
+LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = window_;
+    switch (message) {
+    case WM_ACTIVATE:
+        setActive(LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE);
+        break;
+    case WM_KILLFOCUS:
+        loseCapture();
+        return 0;
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_CLOSE:
+        // Hidden by the loop's end, never destroyed here: the dialog can run again.
+        endModal(-1);
+        return 0;
+    case WM_QUIT:
+        endModal(-1);
+        return 0;
+    case WM_ERASEBKGND:
+        // Reported as not erased, so the WM_PAINT that follows fills the background once
+        // more under the widgets.
+        onEraseBackground(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SETCURSOR:
+        // Over the caption and the borders as well as the client area.
+        setCursorKind(cursorKind_);
+        return TRUE;
+    case WM_KEYDOWN: {
+        const int key = keyCodeFor(wParam);
+        if (key >= 0)
+            keyDown(key, keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU));
+        break;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        keyUp(LOBYTE(wParam), keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU));
+        break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        charTyped(static_cast<char>(LOBYTE(wParam)), keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL),
+                  keyIsDown(VK_MENU));
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+        // Unsigned halves: above or left of the window a captured drag reads near 65535.
+        const int x = LOWORD(lParam);
+        const int y = HIWORD(lParam);
+        const bool left = (wParam & MK_LBUTTON) != 0;
+        const bool right = (wParam & MK_RBUTTON) != 0;
+        const bool shift = (wParam & MK_SHIFT) != 0;
+        const bool ctrl = (wParam & MK_CONTROL) != 0;
+        if (message == WM_MOUSEMOVE)
+            mouseMove(x, y, left, right, shift, ctrl);
+        else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+                 message == WM_MBUTTONDOWN)
+            mouseDown(x, y, left, right, shift, ctrl);
+        else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP)
+            mouseUp(x, y, left, right, shift, ctrl);
+        else
+            doubleClick(x, y, left, right, shift, ctrl);
+        break;
+    }
+    case kNotifyMessage:
+        onPostedNotify(static_cast<int>(lParam));
+        return 1;
+    case WM_NCDESTROY:
+        // Destroyed from outside: the handle must not be used again.
+        window_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}

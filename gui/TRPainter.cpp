@@ -1,0 +1,261 @@
+#include "gui/TRPainter.h"
+
+#include "resources/TRBitmap.h"
+#include "resources/TRResourceStore.h"
+
+#include <cstring>
+#include <vector>
+
+TRPainter::TRPainter(TRResourceStore* resources, HDC dc, const TRFont& font)
+    : dc_(dc), resources_(resources) {
+    selectFont(font);
+}
+
+TRPainter::~TRPainter() {
+    if (!dc_)
+        return;
+    for (HGDIOBJ saved : {savedPen_, savedFont_, savedBrush_}) {
+        if (!saved)
+            continue;
+        HGDIOBJ mine = SelectObject(dc_, saved);
+        if (mine && mine != HGDI_ERROR)
+            DeleteObject(mine);
+    }
+}
+
+void TRPainter::select(HGDIOBJ object, HGDIOBJ& saved) {
+    if (!object)
+        return;
+    HGDIOBJ out = dc_ ? SelectObject(dc_, object) : nullptr;
+    // An object that could not be selected would belong to nobody: without this, a
+    // painter on a missing or broken device context leaks everything it creates.
+    if (!out || out == HGDI_ERROR) {
+        DeleteObject(object);
+        return;
+    }
+    if (!saved)
+        saved = out;
+    else
+        DeleteObject(out);
+}
+
+void TRPainter::selectFont(const TRFont& f) {
+    HFONT font =
+        CreateFontA(-f.height(), 0, 0, 0, f.bold() ? FW_BOLD : FW_NORMAL, f.italic(), f.underline(),
+                    f.strikeout(), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, f.faceName());
+    select(font, savedFont_);
+}
+
+void TRPainter::setPenColor(const TRColor& c) {
+    select(CreatePen(PS_SOLID, 1, c.colorRef()), savedPen_);
+}
+
+void TRPainter::setBrush(HBRUSH brush) {
+    if (brush)
+        select(brush, savedBrush_);
+}
+
+void TRPainter::setTextColor(const TRColor& c) {
+    if (dc_)
+        SetTextColor(dc_, c.colorRef());
+}
+
+void TRPainter::setBackColor(const TRColor& c) {
+    if (dc_)
+        SetBkColor(dc_, c.colorRef());
+}
+
+void TRPainter::offsetOrigin(const TRPoint& d) {
+    origin_.x += d.x;
+    origin_.y += d.y;
+}
+
+bool TRPainter::paletteColor(int index, TRColor& out) const {
+    if (!resources_)
+        return false;
+    out = resources_->colour(index);
+    return true;
+}
+
+TRRect TRPainter::moved(TRRect r) const {
+    r.x += origin_.x;
+    r.y += origin_.y;
+    return r;
+}
+
+void TRPainter::fillRect(TRRect r, const TRColor& c) {
+    if (!dc_)
+        return;
+    const RECT area = moved(r).toRECT();
+    HBRUSH brush = CreateSolidBrush(c.colorRef());
+    FillRect(dc_, &area, brush);
+    DeleteObject(brush);
+}
+
+void TRPainter::fillRect(TRRect r, int paletteIndex) {
+    TRColor c;
+    if (paletteColor(paletteIndex, c))
+        fillRect(r, c);
+}
+
+void TRPainter::moveTo(int x, int y) {
+    MoveToEx(dc_, x + origin_.x, y + origin_.y, nullptr);
+}
+
+void TRPainter::lineTo(int x, int y) {
+    LineTo(dc_, x + origin_.x, y + origin_.y);
+}
+
+void TRPainter::drawLine(int x1, int y1, int x2, int y2) {
+    moveTo(x1, y1);
+    lineTo(x2, y2);
+}
+
+void TRPainter::drawLine(int x1, int y1, int x2, int y2, const TRColor& c) {
+    setPenColor(c);
+    drawLine(x1, y1, x2, y2);
+}
+
+void TRPainter::drawLine(const TRPoint& a, const TRPoint& b, int paletteIndex) {
+    TRColor c;
+    if (paletteColor(paletteIndex, c))
+        drawLine(a.x, a.y, b.x, b.y, c);
+}
+
+void TRPainter::outlineRect(TRRect r) {
+    const int right = r.x + r.width - 1;
+    const int bottom = r.y + r.height - 1;
+    moveTo(r.x, bottom);
+    lineTo(r.x, r.y);
+    lineTo(right, r.y);
+    lineTo(right, bottom);
+    lineTo(r.x, bottom);
+}
+
+void TRPainter::drawFrame(TRRect r) {
+    TRColor c;
+    if (paletteColor(kPaletteFrame, c))
+        drawFrame(r, c);
+}
+
+void TRPainter::drawFrame(TRRect r, const TRColor& c) {
+    setPenColor(c);
+    outlineRect(r);
+}
+
+void TRPainter::drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight) {
+    const int right = r.x + r.width - 1;
+    const int bottom = r.y + r.height - 1;
+    moveTo(r.x, bottom);
+    setPenColor(topLeft);
+    lineTo(r.x, r.y);
+    lineTo(right, r.y);
+    setPenColor(bottomRight);
+    lineTo(right, bottom);
+    lineTo(r.x, bottom);
+}
+
+void TRPainter::drawBevel(TRRect r, bool raised) {
+    TRColor light, dark;
+    if (!paletteColor(kPaletteBevelLight, light) || !paletteColor(kPaletteBevelDark, dark))
+        return;
+    if (raised)
+        drawBevel(r, light, dark);
+    else
+        drawBevel(r, dark, light);
+}
+
+void TRPainter::drawRaisedBevel(TRRect r) {
+    drawBevel(r, true);
+}
+
+void TRPainter::drawCheckMark(TRRect r, int paletteIndex) {
+    TRColor c;
+    if (!paletteColor(paletteIndex, c))
+        return;
+    setPenColor(c);
+    const int x = r.x, y = r.y, w = r.width, h = r.height;
+    drawLine(x + 3, y + h / 2, x + w / 2, y + h - 3);
+    drawLine(x + w / 2, y + h - 3, x + w - 3, y + 1);
+    drawLine(x + 2, y + h / 2, x + w / 2 - 1, y + h - 3);
+    drawLine(x + w / 2 - 1, y + h - 3, x + w - 4, y + 1);
+}
+
+UINT TRPainter::textFormat(int vAlign, int hAlign, bool wordBreak, bool ellipsis) {
+    UINT format = DT_NOCLIP;
+    if (ellipsis)
+        format |= DT_END_ELLIPSIS;
+    if (wordBreak) {
+        format |= DT_WORDBREAK;
+    } else {
+        format |= DT_SINGLELINE;
+        if (vAlign == 0)
+            format |= DT_BOTTOM;
+        else if (vAlign == 1)
+            format |= DT_VCENTER;
+    }
+    if (hAlign == 1)
+        format |= DT_CENTER;
+    else if (hAlign == 2)
+        format |= DT_RIGHT;
+    return format;
+}
+
+void TRPainter::drawText(TRRect r, const char* s, int vAlign, int hAlign, bool wordBreak,
+                         bool ellipsis) {
+    if (!s)
+        return;
+    RECT area = moved(r).toRECT();
+    DrawTextA(dc_, s, -1, &area, textFormat(vAlign, hAlign, wordBreak, ellipsis));
+}
+
+int TRPainter::textWidth(const char* s) {
+    SIZE size{};
+    if (s)
+        GetTextExtentPoint32A(dc_, s, static_cast<int>(strlen(s)), &size);
+    return size.cx;
+}
+
+int TRPainter::textHeight(const char* s) {
+    SIZE size{};
+    if (s)
+        GetTextExtentPoint32A(dc_, s, static_cast<int>(strlen(s)), &size);
+    return size.cy;
+}
+
+void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, bool filled) {
+    if (!points || count <= 0)
+        return;
+    std::vector<POINT> moved(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        moved[i].x = points[i].x + origin_.x;
+        moved[i].y = points[i].y + origin_.y;
+    }
+    setPenColor(c);
+    if (filled) {
+        setBrush(CreateSolidBrush(c.colorRef()));
+        SetPolyFillMode(dc_, ALTERNATE);
+        Polygon(dc_, moved.data(), count);
+    } else {
+        Polyline(dc_, moved.data(), count);
+    }
+}
+
+void TRPainter::fillCircle(int cx, int cy, int radius, const TRColor& c) {
+    setBrush(CreateSolidBrush(c.colorRef()));
+    cx += origin_.x;
+    cy += origin_.y;
+    Ellipse(dc_, cx - radius, cy - radius, cx + radius, cy + radius);
+}
+
+void TRPainter::drawCircle(int cx, int cy, int radius) {
+    cx += origin_.x;
+    cy += origin_.y;
+    Arc(dc_, cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx + radius, cy);
+}
+
+void TRPainter::drawImage(const TRBitmap* bitmap, TRRect r) {
+    if (bitmap && dc_)
+        bitmap->draw(dc_, moved(r));
+}

@@ -1,0 +1,101 @@
+// The drawing context every widget paints with. The dialog makes one per paint or erase
+// message on that message's device context; the painter moves every coordinate by its
+// origin, creates the pens, brushes and font it is asked for, and gives the device context
+// its own objects back when it dies. Colours are values or indices into the palette of
+// the resource store.
+//
+// Object rule, the same for pens, brushes and fonts: the first object the painter selects
+// pushes out the device context's own, which is kept; every later one pushes out the
+// painter's previous object, which is deleted at once. So between drawing calls the
+// painter owns at most one object of each kind, and it is the one selected. The device
+// context keeps the last pen, brush and font until the painter dies, so a widget that sets
+// no colour of its own draws with whatever the previous widget left selected.
+#pragma once
+
+#include "gui/TRColor.h"
+#include "gui/TRFont.h"
+#include "gui/TRRect.h"
+#include "platform/win32.h"
+
+class TRBitmap;
+class TRResourceStore;
+
+class TRPainter {
+public:
+    // Palette entries the painter itself draws with.
+    static constexpr int kPaletteBevelLight = 1;
+    static constexpr int kPaletteBevelDark = 2;
+    static constexpr int kPaletteFrame = 9;
+
+    // resources may be null: everything that needs the palette then draws nothing.
+    TRPainter(TRResourceStore* resources, HDC dc, const TRFont& font);
+    TRPainter(const TRPainter&) = delete;
+    TRPainter& operator=(const TRPainter&) = delete;
+    virtual ~TRPainter();
+
+    void selectFont(const TRFont& font);
+    void setPenColor(const TRColor& c);
+    // The painter takes the brush over and deletes it when it is replaced or at the end.
+    void setBrush(HBRUSH brush);
+    void setTextColor(const TRColor& c);
+    // Text cells are filled with this colour: the background mode is never changed.
+    void setBackColor(const TRColor& c);
+    void offsetOrigin(const TRPoint& d);
+
+    const TRPoint& origin() const { return origin_; }
+    HDC dc() const { return dc_; }
+    TRResourceStore* resources() const { return resources_; }
+
+    // With a brush made for this call; the selected brush is not touched.
+    void fillRect(TRRect r, const TRColor& c);
+    void fillRect(TRRect r, int paletteIndex);
+
+    // Lines leave out their end point, as LineTo does.
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    void drawLine(int x1, int y1, int x2, int y2);
+    void drawLine(int x1, int y1, int x2, int y2, const TRColor& c);
+    void drawLine(const TRPoint& a, const TRPoint& b, int paletteIndex);
+
+    // Every border pixel of r exactly once, in the current pen.
+    void outlineRect(TRRect r);
+    void drawFrame(TRRect r);
+    void drawFrame(TRRect r, const TRColor& c);
+    // Left column and top row (but its last pixel) in topLeft; right column from the
+    // top-right corner down and the bottom row in bottomRight. The bottom-left corner
+    // belongs to the left column.
+    void drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight);
+    void drawBevel(TRRect r, bool raised);
+    void drawRaisedBevel(TRRect r);
+    // A tick two pixels thick.
+    void drawCheckMark(TRRect r, int paletteIndex);
+
+    // vAlign 0 bottom, 1 centre, 2 top; hAlign 0 left, 1 centre, 2 right. Vertical
+    // alignment needs a single line, so it is dropped when wordBreak is set.
+    void drawText(TRRect r, const char* s, int vAlign, int hAlign, bool wordBreak, bool ellipsis);
+    int textWidth(const char* s);
+    int textHeight(const char* s);
+
+    void drawPolygon(const TRPoint* points, int count, const TRColor& c, bool filled);
+    // Filled with c and outlined with the current pen.
+    void fillCircle(int cx, int cy, int radius, const TRColor& c);
+    void drawCircle(int cx, int cy, int radius);
+    void drawImage(const TRBitmap* bitmap, TRRect r);
+
+    // The drawText flags for these arguments.
+    static UINT textFormat(int vAlign, int hAlign, bool wordBreak, bool ellipsis);
+
+private:
+    // Selects object, keeping the device context's own object of that kind the first time
+    // and deleting the painter's previous one after that.
+    void select(HGDIOBJ object, HGDIOBJ& saved);
+    bool paletteColor(int index, TRColor& out) const;
+    TRRect moved(TRRect r) const;
+
+    TRPoint origin_;
+    HDC dc_ = nullptr;
+    HGDIOBJ savedPen_ = nullptr;
+    HGDIOBJ savedFont_ = nullptr;
+    HGDIOBJ savedBrush_ = nullptr;
+    TRResourceStore* resources_ = nullptr;
+};
