@@ -132,10 +132,8 @@ HDC newDc(DcType type, HWND window) {
     select(o->pen);
     select(o->brush);
     select(o->font);
-    if (o->bitmap) {
-        select(o->bitmap);
-        find(o->bitmap, Kind::Bitmap)->selectedInto = h;
-    }
+    // Every memory DC starts on the one shared stock bitmap.
+    select(o->bitmap);
     return h;
 }
 
@@ -353,7 +351,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         // A bitmap goes only into a memory DC, and into one DC at a time.
         if (dc->dcType != DcType::Memory)
             return nullptr;
-        if (o->selectedInto && o->selectedInto != hdc)
+        if (!o->stock && o->selectedInto && o->selectedInto != hdc)
             return nullptr;
         slot = &dc->bitmap;
         break;
@@ -366,7 +364,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     deselect(previous);
     *slot = h;
     select(h);
-    if (o->kind == Kind::Bitmap)
+    if (o->kind == Kind::Bitmap && !o->stock)
         o->selectedInto = hdc;
     return previous;
 }

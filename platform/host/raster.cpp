@@ -185,44 +185,44 @@ void fillPolygon(const Canvas& canvas, const Point* points, int count, bool wind
 
 namespace {
 
-// One quadrant of the outline in doubled coordinates relative to the centre: x and y
-// are >= 0 and run from (0, b) to (a, 0). a and b are the box's width and height minus one,
-// so pixel centres sit on coordinates of the same parity as a (resp. b).
-std::vector<Point> quadrant(int a, int b) {
+// The upper right quarter of the outline, from the rightmost pixel towards the top, by the
+// error-stepping ellipse of Alois Zingl's "A Rasterizing Algorithm for Drawing Curves"
+// (the rectangle variant, which also fits boxes of even width and height).
+std::vector<Point> upperRightQuarter(const Rect& box) {
     std::vector<Point> pts;
-    if (a == 0) {
-        for (int y = b; y >= 0; y -= 2)
-            pts.push_back({0, y});
-        return pts;
-    }
-    if (b == 0) {
-        for (int x = a & 1; x <= a; x += 2)
-            pts.push_back({x, 0});
-        return pts;
-    }
-    double aa = double(a) * a;
-    double bb = double(b) * b;
-    // Flat part: step x, choose y, while the slope stays within one.
-    int x = a & 1;
-    int lastY = b;
-    for (; x <= a; x += 2) {
-        double yExact = b * std::sqrt(std::max(0.0, 1.0 - (double(x) * x) / aa));
-        if (bb * x > aa * yExact)
-            break;
-        int y = int(std::lround((yExact - (b & 1)) / 2.0)) * 2 + (b & 1);
-        y = std::min(y, b);
-        pts.push_back({x, y});
-        lastY = y;
-    }
-    // Steep part: step y downwards, choose x.
-    int startY = pts.empty() ? b : lastY - 2;
-    for (int y = startY; y >= 0; y -= 2) {
-        double xExact = a * std::sqrt(std::max(0.0, 1.0 - (double(y) * y) / bb));
-        int xr = int(std::lround((xExact - (a & 1)) / 2.0)) * 2 + (a & 1);
-        xr = std::min(xr, a);
-        if (!pts.empty() && xr < pts.back().x)
-            xr = pts.back().x;
-        pts.push_back({xr, y});
+    const long long a = box.right - box.left - 1;
+    const long long b = box.bottom - box.top - 1;
+    const long long b1 = b & 1;
+    long long dx = 4 * (1 - a) * b * b;
+    long long dy = 4 * (b1 + 1) * a * a;
+    long long err = dx + dy + b1 * a * a;
+    const long long stepX = 8 * b * b;
+    const long long stepY = 8 * a * a;
+    int x0 = box.left;
+    int x1 = box.right - 1;
+    int y0 = box.top + int((b + 1) / 2);
+    int y1 = y0 - int(b1);
+    do {
+        pts.push_back({x1, y1});
+        long long e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0;
+            --y1;
+            dy += stepY;
+            err += dy;
+        }
+        if (e2 >= dx) {
+            ++x0;
+            --x1;
+            dx += stepX;
+            err += dx;
+        }
+    } while (x0 <= x1);
+    // A flat ellipse stops early; its tip is finished straight up.
+    while (y0 - y1 < b) {
+        pts.push_back({x1 + 1, y1});
+        ++y0;
+        --y1;
     }
     return pts;
 }
@@ -231,41 +231,55 @@ std::vector<Point> quadrant(int a, int b) {
 
 std::vector<Point> ellipseOutline(const Rect& box) {
     std::vector<Point> out;
-    int w = box.right - box.left;
-    int h = box.bottom - box.top;
-    if (w < 2 || h < 2)
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    if (w <= 0 || h <= 0 || (w == 1 && h == 1))
         return out;
-    int a = w - 1;
-    int b = h - 1;
-    std::vector<Point> q = quadrant(a, b); // from (0, b) to (a, 0)
-    // Doubled centre: 2 * cx = left + right - 1.
-    int cx2 = box.left + box.right - 1;
-    int cy2 = box.top + box.bottom - 1;
-    auto emit = [&](int qx, int qy) {
-        Point p{(cx2 + qx) / 2, (cy2 + qy) / 2};
-        if (out.empty() || out.back().x != p.x || out.back().y != p.y)
-            out.push_back(p);
+    // A box one pixel thin is a straight line, and one two pixels wide is its two columns
+    // whole (the stepping would leave out their ends). Listed from the top right down.
+    if (w <= 2 || h == 1) {
+        for (int x = box.right - 1; x >= box.left; --x)
+            for (int y = box.top; y < box.bottom; ++y)
+                out.push_back({x, y});
+        return out;
+    }
+    std::vector<Point> q = upperRightQuarter(box);
+    const int mirrorX = box.left + box.right - 1;
+    const int mirrorY = box.top + box.bottom - 1;
+    auto emit = [&](int x, int y) {
+        if (out.empty() || out.back().x != x || out.back().y != y)
+            out.push_back({x, y});
     };
     // Counter-clockwise on screen (y grows downwards): right, top, left, bottom.
-    for (auto it = q.rbegin(); it != q.rend(); ++it)
-        emit(it->x, -it->y);
-    for (const Point& p : q)
-        emit(-p.x, -p.y);
-    for (auto it = q.rbegin(); it != q.rend(); ++it)
-        emit(-it->x, it->y);
     for (const Point& p : q)
         emit(p.x, p.y);
-    if (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y)
+    for (auto it = q.rbegin(); it != q.rend(); ++it)
+        emit(mirrorX - it->x, it->y);
+    for (const Point& p : q)
+        emit(mirrorX - p.x, mirrorY - p.y);
+    for (auto it = q.rbegin(); it != q.rend(); ++it)
+        emit(it->x, mirrorY - it->y);
+    while (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y)
         out.pop_back();
     return out;
 }
 
 std::vector<Span> ellipseInterior(const Rect& box, bool outlined) {
     std::vector<Span> spans;
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    // Without a pen, an ellipse two pixels across fills the box less its right column and
+    // bottom row, as GDI's elliptic regions do at that size.
+    if (w < 2 || h < 2)
+        return spans;
+    if (!outlined && (w == 2 || h == 2)) {
+        for (int y = box.top; y < box.bottom - 1; ++y)
+            spans.push_back({y, box.left, box.right - 1});
+        return spans;
+    }
     std::vector<Point> outline = ellipseOutline(box);
     if (outline.empty())
         return spans;
-    int h = box.bottom - box.top;
     std::vector<int> minX(h, box.right), maxX(h, box.left - 1);
     for (const Point& p : outline) {
         int r = p.y - box.top;
