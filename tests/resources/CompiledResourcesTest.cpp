@@ -1,5 +1,6 @@
 // The program's own resources: what the application gets from mrc_buildResources, and the
 // guarantee that resources/generated/ is exactly what the generator makes of the assets.
+#include "base/TRByteBuffer.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
 
