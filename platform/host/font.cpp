@@ -153,52 +153,40 @@ int widthOf(const std::string& s, bool bold) {
     return width(s.data(), int(s.size()), bold);
 }
 
-// Greedy breaking at spaces; a word wider than the line is kept whole when it will be
-// ellipsised and broken between characters otherwise.
-void wrap(const Line& para, int limit, bool keepLongWords, bool bold, std::vector<Line>& out) {
+// Breaks between words: a word joins the line while it still fits together with the one
+// space after it, which stays on the line (and counts in its width); a word too wide for a
+// line of its own is kept whole on it, without that space, to be clipped or ellipsised.
+void wrap(const Line& para, int limit, bool bold, std::vector<Line>& out) {
     const std::string& t = para.text;
-    std::size_t start = 0;
     if (t.empty()) {
         out.push_back(para);
         return;
     }
+    std::size_t start = 0;
     while (start < t.size()) {
-        std::size_t end = start;
-        std::size_t lastBreak = std::string::npos;
-        int w = 0;
-        while (end < t.size()) {
-            int adv = advance(static_cast<unsigned char>(t[end]), bold);
-            if (t[end] == ' ')
-                lastBreak = end;
-            else if (w + adv > limit && end > start)
+        std::size_t lineEnd = start;
+        std::size_t pos = start;
+        while (pos < t.size()) {
+            std::size_t wordEnd = pos;
+            while (wordEnd < t.size() && t[wordEnd] == ' ')
+                ++wordEnd;
+            while (wordEnd < t.size() && t[wordEnd] != ' ')
+                ++wordEnd;
+            std::size_t withSpace = wordEnd < t.size() ? wordEnd + 1 : wordEnd;
+            bool fits = widthOf(t.substr(start, withSpace - start), bold) <= limit;
+            if (!fits && lineEnd > start)
                 break;
-            w += adv;
-            ++end;
+            if (!fits) {
+                lineEnd = wordEnd;
+                break;
+            }
+            lineEnd = withSpace;
+            pos = withSpace;
         }
-        if (end >= t.size()) {
-            out.push_back(slice(para, start, t.size()));
-            break;
-        }
-        std::size_t lineEnd;
-        std::size_t next;
-        if (lastBreak != std::string::npos && lastBreak > start) {
-            lineEnd = lastBreak;
-            next = lastBreak + 1;
-        } else if (keepLongWords) {
-            lineEnd = t.find(' ', start);
-            if (lineEnd == std::string::npos)
-                lineEnd = t.size();
-            next = lineEnd < t.size() ? lineEnd + 1 : lineEnd;
-        } else {
-            lineEnd = end;
-            next = end;
-        }
-        while (lineEnd > start && t[lineEnd - 1] == ' ')
-            --lineEnd;
         out.push_back(slice(para, start, lineEnd));
-        while (next < t.size() && t[next] == ' ')
-            ++next;
-        start = next;
+        start = lineEnd;
+        while (start < t.size() && t[start] == ' ')
+            ++start;
     }
 }
 
@@ -248,15 +236,16 @@ Layout layout(const char* text, int count, int left, int top, int right, int bot
     for (const std::string& p : paragraphs) {
         Line para = stripPrefixes(p, prefixes);
         if (!single && (format & DT_WORDBREAK))
-            wrap(para, limit, ellipsis, bold, result.lines);
+            wrap(para, limit, bold, result.lines);
         else
             result.lines.push_back(para);
     }
+    // The measured width is the text's own; the ellipsis only changes what is drawn.
     for (Line& l : result.lines) {
+        result.maxWidth = std::max(result.maxWidth, widthOf(l.text, bold));
         if (ellipsis)
             ellipsise(l, limit, bold);
         l.width = widthOf(l.text, bold);
-        result.maxWidth = std::max(result.maxWidth, l.width);
     }
 
     int y = top;
@@ -319,8 +308,10 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
     host::font::Layout l = host::font::layout(text, count, rect->left, rect->top, rect->right,
                                               rect->bottom, format, t.style.bold);
     if (format & DT_CALCRECT) {
+        // An empty text measures nothing, though the result still counts one line.
+        int lines = count > 0 ? int(l.lines.size()) : 0;
         rect->right = rect->left + l.maxWidth;
-        rect->bottom = rect->top + int(l.lines.size()) * host::font::metrics(t.style.bold).height;
+        rect->bottom = rect->top + lines * host::font::metrics(t.style.bold).height;
         return l.height;
     }
     host::raster::Canvas canvas = canvasOf(*t.dc);

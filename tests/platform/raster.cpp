@@ -242,8 +242,9 @@ void testTextLayout() {
         }
         ok(drawn.left == x && drawn.top == y && drawn.right == x + size.cx &&
                drawn.bottom == y + size.cy,
-           "text %s: cell (%ld,%ld)-(%ld,%ld), expected (%d,%d)-(%ld,%ld)", c.name, drawn.left,
-           drawn.top, drawn.right, drawn.bottom, x, y, x + size.cx, y + size.cy);
+           "text %s: cell (%d,%d)-(%d,%d), expected (%d,%d)-(%d,%d)", c.name, (int)drawn.left,
+           (int)drawn.top, (int)drawn.right, (int)drawn.bottom, x, y, (int)(x + size.cx),
+           (int)(y + size.cy));
         int expectedResult = (c.format & DT_SINGLELINE) && (c.format & (DT_VCENTER | DT_BOTTOM))
                                  ? y + size.cy - c.rect.top
                                  : size.cy;
@@ -270,8 +271,8 @@ void testTextClippingAndEllipsis() {
     RECT clipRect = {1, 1, 21, 15};
     DrawTextA(dc, text, -1, &clipRect, DT_SINGLELINE);
     RECT cell = canvas.bounds('G');
-    ok(cell.left >= 1 && cell.right <= 21, "a clipped line stays inside x 1..21, drew %ld..%ld",
-       cell.left, cell.right);
+    ok(cell.left >= 1 && cell.right <= 21, "a clipped line stays inside x 1..21, drew %d..%d",
+       (int)cell.left, (int)cell.right);
 
     Canvas wide(100, 20);
     SelectObject(dc, old);
@@ -281,8 +282,8 @@ void testTextClippingAndEllipsis() {
     DrawTextA(wide.dc(), text, -1, &noClip, DT_SINGLELINE | DT_NOCLIP);
     cell = wide.bounds('G');
     ok(cell.left == 1 && cell.right == 1 + whole.cx,
-       "DT_NOCLIP draws the whole line: %ld..%ld, expected 1..%ld", cell.left, cell.right,
-       1 + whole.cx);
+       "DT_NOCLIP draws the whole line: %d..%d, expected 1..%d", (int)cell.left, (int)cell.right,
+       (int)(1 + whole.cx));
     SelectObject(wide.dc(), old2);
 
     // The ellipsis replaces the end that does not fit; what is left fits the rectangle.
@@ -294,7 +295,7 @@ void testTextClippingAndEllipsis() {
         DrawTextA(c.dc(), text, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
         RECT drawn = c.bounds('G');
         ok(drawn.right <= room && drawn.right > room - whole.cx / 4,
-           "ellipsis in %d pixels: the line ends at %ld", room, drawn.right);
+           "ellipsis in %d pixels: the line ends at %d", room, (int)drawn.right);
         SelectObject(c.dc(), o);
     }
 
@@ -304,20 +305,102 @@ void testTextClippingAndEllipsis() {
     SIZE ab;
     GetTextExtentPoint32A(dc, "Ab", 2, &ab);
     ok(calc.right - calc.left == ab.cx && calc.bottom - calc.top == ab.cy && h == ab.cy,
-       "DT_CALCRECT measures the line: %ldx%ld, expected %ldx%ld", calc.right - calc.left,
-       calc.bottom - calc.top, ab.cx, ab.cy);
+       "DT_CALCRECT measures the line: %dx%d, expected %dx%d", (int)(calc.right - calc.left),
+       (int)(calc.bottom - calc.top), (int)ab.cx, (int)ab.cy);
 
     RECT two = {0, 0, 60, 40};
     h = DrawTextA(dc, "a\nb", -1, &two, 0);
-    ok(h == 2 * ab.cy, "two lines are twice as high: %d, expected %ld", h, 2 * ab.cy);
+    ok(h == 2 * ab.cy, "two lines are twice as high: %d, expected %d", h, (int)(2 * ab.cy));
 
     RECT narrow = {0, 0, ab.cx + 2, 40};
     h = DrawTextA(dc, "Ab Ab Ab", -1, &narrow, DT_WORDBREAK);
-    ok(h == 3 * ab.cy, "word breaking puts one word per line: height %d, expected %ld", h,
-       3 * ab.cy);
+    ok(h == 3 * ab.cy, "word breaking puts one word per line: height %d, expected %d", h,
+       (int)(3 * ab.cy));
 
     SelectObject(dc, old);
     DeleteObject(font);
+}
+
+// Windows breaks a line before the word that, with the one space after it, would not fit;
+// that space stays on the line and counts in its width, and a word wider than the line
+// stays whole, without its space. Returns the lines and the widest line for DrawTextA's
+// DT_CALCRECT.
+int referenceLines(HDC dc, const std::string& text, int limit, int& widest) {
+    auto width = [&](const std::string& s) {
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, s.c_str(), (int)s.size(), &size);
+        return (int)size.cx;
+    };
+    int lines = 0;
+    widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        std::size_t pos = start;
+        while (pos < text.size()) {
+            std::size_t word = text.find_first_not_of(' ', pos);
+            word = word == std::string::npos ? text.size() : text.find(' ', word);
+            std::size_t withSpace = word == std::string::npos ? text.size() : word + 1;
+            bool fits = width(text.substr(start, withSpace - start)) <= limit;
+            if (!fits && end > start)
+                break;
+            if (!fits) { // alone on its line, without the space
+                end = word == std::string::npos ? text.size() : word;
+                break;
+            }
+            end = pos = withSpace;
+        }
+        int w = width(text.substr(start, end - start));
+        widest = w > widest ? w : widest;
+        ++lines;
+        start = text.find_first_not_of(' ', end);
+        if (start == std::string::npos)
+            break;
+    }
+    return lines;
+}
+
+void testWordBreaking() {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font =
+        CreateFontA(-8, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(dc, font);
+    auto width = [&](const char* s) {
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, s, (int)std::strlen(s), &size);
+        return (int)size.cx;
+    };
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    struct Case {
+        const char* text;
+        int limit;
+    };
+    const Case cases[] = {
+        {"one two three four", width("one two ") - 1}, // the space after "two" does not fit
+        {"one two three four", width("one two ")},
+        {"one two three four", width("one two three") + 2},
+        {"one two three four", 1000},
+        {"Abcdefghijkl end", width("Abc")}, // a word wider than the line stays whole
+        {"one  two", width("one ")},
+    };
+    for (const Case& c : cases) {
+        int widest = 0;
+        int lines = referenceLines(dc, c.text, c.limit, widest);
+        RECT r = {3, 4, 3 + c.limit, 400};
+        int h = DrawTextA(dc, c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT);
+        ok(h == lines * tm.tmHeight && r.bottom - r.top == h && r.right - r.left == widest,
+           "word breaking \"%s\" in %d: %d high, %d wide; expected %d lines, %d wide", c.text,
+           c.limit, h, (int)(r.right - r.left), lines, widest);
+    }
+    RECT empty = {5, 5, 5, 5};
+    int h = DrawTextA(dc, "", -1, &empty, DT_CALCRECT);
+    ok(h == tm.tmHeight && empty.right == 5 && empty.bottom == 5,
+       "an empty text measures nothing but counts a line: %d, %dx%d", h,
+       (int)(empty.right - empty.left), (int)(empty.bottom - empty.top));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
 }
 
 // ---- objects ----
@@ -368,7 +451,7 @@ void testObjects() {
     int got = GetObjectA(bitmap, sizeof bm, &bm);
     ok(got == (int)sizeof(BITMAP) && bm.bmWidth == 5 && bm.bmHeight == 3 && bm.bmBitsPixel == 32 &&
            bm.bmWidthBytes == 20 && bm.bmBits == bits,
-       "GetObjectA of a DIB section: %d bytes, %ldx%ld", got, bm.bmWidth, bm.bmHeight);
+       "GetObjectA of a DIB section: %d bytes, %dx%d", got, (int)bm.bmWidth, (int)bm.bmHeight);
 
     // Bottom-up round trip: what SetDIBitsToDevice puts, GetDIBits reads back.
     DWORD in[15];
@@ -384,7 +467,7 @@ void testObjects() {
 
     SIZE dimension = {7, 7};
     ok(GetBitmapDimensionEx(bitmap, &dimension) && dimension.cx == 0 && dimension.cy == 0,
-       "a new bitmap has no physical dimension: %ldx%ld", dimension.cx, dimension.cy);
+       "a new bitmap has no physical dimension: %dx%d", (int)dimension.cx, (int)dimension.cy);
 
     ok(DeleteObject(bitmap), "the deselected bitmap is deleted");
     DeleteDC(display);
@@ -404,6 +487,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
                 pictureCases);
     testTextLayout();
     testTextClippingAndEllipsis();
+    testWordBreaking();
     testObjects();
     return finish("raster");
 }
