@@ -36,6 +36,9 @@ inline RECT rect(LONG l, LONG t, LONG r, LONG b) {
     return RECT{l, t, r, b};
 }
 
+} // namespace hosttest
+
+// Found by argument lookup: RECT lives in the global namespace.
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -43,5 +46,3 @@ inline bool operator==(const RECT& a, const RECT& b) {
 inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
     return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
-
-} // namespace hosttest

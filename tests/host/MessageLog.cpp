@@ -26,13 +26,13 @@ bool isChatter(UINT m) {
 
 } // namespace
 
-MessageLog::MessageLog() {
+MessageLog::MessageLog() : previous_(active) {
     active = this;
 }
 
 MessageLog::~MessageLog() {
     if (active == this)
-        active = nullptr;
+        active = previous_;
 }
 
 MessageLog* MessageLog::current() {

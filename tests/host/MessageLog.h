@@ -31,7 +31,8 @@ struct Logged {
     LPARAM lParam;
 };
 
-// The log of the test that runs; the recording procedure writes into it.
+// The log of the test that runs; the recording procedure writes into the newest one, and
+// a log that ends hands the recording back to the one it replaced.
 class MessageLog {
 public:
     MessageLog();
@@ -52,6 +53,7 @@ public:
     bool answerFor(UINT message, LRESULT& result) const;
 
 private:
+    MessageLog* previous_;
     std::vector<Logged> entries_;
     std::vector<std::pair<UINT, LRESULT>> answers_;
 };
