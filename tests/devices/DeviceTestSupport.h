@@ -1,0 +1,69 @@
+// What the device-stack tests share: enumerating and talking to cards the way a Win32
+// program does, and a top-level window that records the device-change broadcasts it gets.
+#pragma once
+
+#include "device/MixerState.h"
+#include "platform/host/HostDesktop.h"
+#include "platform/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace devtest {
+
+constexpr GUID kCardInterface = {
+    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+constexpr DWORD kEnumFlags = DIGCF_PRESENT | DIGCF_DEVICEINTERFACE;
+constexpr DWORD kRecordSize = sizeof(MixerState);
+constexpr DWORD kReadCode = CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A, METHOD_BUFFERED, FILE_ANY_ACCESS);
+constexpr DWORD kWriteCode = CTL_CODE(FILE_DEVICE_UNKNOWN, 0x19, METHOD_BUFFERED, FILE_ANY_ACCESS);
+
+struct FoundInterface {
+    std::string path;
+    DWORD devnode;
+    DWORD flags;
+};
+
+// Every interface of a set, found with the two-step detail query.
+std::vector<FoundInterface> interfacesOf(HDEVINFO set);
+// A fresh set of the present cards, enumerated and destroyed again.
+std::vector<FoundInterface> enumerateCards();
+
+HANDLE openControl(const std::string& interfacePath);
+bool readRecord(HANDLE handle, MixerState& record);
+bool writeRecord(HANDLE handle, MixerState& record);
+
+// One WM_DEVICECHANGE as a window saw it. devnode is -1 when lParam carried nothing.
+struct Broadcast {
+    WPARAM event;
+    LONG_PTR devnode;
+    bool operator==(const Broadcast& other) const {
+        return event == other.event && devnode == other.devnode;
+    }
+};
+std::string describe(const std::vector<Broadcast>& broadcasts);
+
+// A hidden top-level window that records device changes. It answers query-remove with
+// queryRemoveAnswer and calls onChange (when set) before recording, so a test can look at
+// the device stack from inside a broadcast.
+class BroadcastRecorder {
+public:
+    BroadcastRecorder();
+    ~BroadcastRecorder();
+    BroadcastRecorder(const BroadcastRecorder&) = delete;
+    BroadcastRecorder& operator=(const BroadcastRecorder&) = delete;
+
+    HWND window() const { return window_; }
+    std::vector<Broadcast> received;
+    LRESULT queryRemoveAnswer = TRUE;
+    std::function<void(WPARAM event, const DEV_BROADCAST_HDR* info)> onChange;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_;
+};
+
+} // namespace devtest
