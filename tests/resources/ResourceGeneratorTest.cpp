@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -33,13 +32,16 @@ struct SourceFile {
 SourceFile sourceFile(const std::string& path) {
     SourceFile f;
     f.text = readFile(path);
-    const std::regex write(R"re(^cBuffer\.write\("([^"]*)",(\d+)\);$)re");
+    const std::string head = "cBuffer.write(\"";
     for (const std::string& line : linesOf(f.text)) {
-        std::smatch m;
-        if (std::regex_match(line, m, write)) {
-            f.writes.push_back(m[1]);
-            f.lengthsMatch = f.lengthsMatch && std::stoul(m[2]) == m.str(1).size();
-        }
+        const size_t comma = line.rfind("\",");
+        if (line.rfind(head, 0) != 0 || comma == std::string::npos || comma < head.size() ||
+            line.size() < comma + 4 || line.compare(line.size() - 2, 2, ");") != 0)
+            continue;
+        const std::string characters = line.substr(head.size(), comma - head.size());
+        const std::string count = line.substr(comma + 2, line.size() - 2 - (comma + 2));
+        f.writes.push_back(characters);
+        f.lengthsMatch = f.lengthsMatch && count == std::to_string(characters.size());
     }
     return f;
 }
