@@ -85,6 +85,36 @@ TEST_F(DeviceBroadcasts, DevnodeEventsOnRequest) {
     EXPECT_BROADCASTS(first, kPlugQuiet, card);
 }
 
+// Two cards open, one pulled: the windows hear of exactly that card, the other one goes on
+// answering, and enumeration shows only it.
+TEST_F(DeviceBroadcasts, UnpluggingOneOfTwoOpenCards) {
+    host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodeEvents);
+    DWORD first = host::plugCard(CardPreset::Typical);
+    DWORD second = host::plugCard(CardPreset::OneFader);
+    std::vector<FoundInterface> found = enumerateCards();
+    ASSERT_EQ(found.size(), 2u);
+    HANDLE a = openControl(found[0].path);
+    HANDLE b = openControl(found[1].path);
+    BroadcastRecorder recorder;
+
+    ASSERT_TRUE(host::unplugCard(first));
+    EXPECT_BROADCASTS(recorder, kPoliteRemoval, first);
+    MixerState s{};
+    EXPECT_FALSE(readRecord(a, s));
+    ASSERT_TRUE(readRecord(b, s));
+    s.output.channels[0].faders[0].value = -50;
+    ASSERT_TRUE(writeRecord(b, s));
+    ASSERT_TRUE(readRecord(b, s));
+    EXPECT_EQ(s.output.channels[0].faders[0].value, -50);
+    found = enumerateCards();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].devnode, second);
+
+    EXPECT_TRUE(CloseHandle(a));
+    EXPECT_TRUE(CloseHandle(b));
+    EXPECT_EQ(host::openDeviceHandles(), 0u);
+}
+
 TEST_F(DeviceBroadcasts, OneRefusalKeepsTheCard) {
     host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodeEvents);
     DWORD card = host::plugCard(CardPreset::Typical);
