@@ -1,0 +1,69 @@
+#include "device/TRDevice.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr DWORD controlCode(DWORD deviceType, DWORD function, DWORD method, DWORD access) {
+    return (deviceType << 16) | (access << 14) | (function << 2) | method;
+}
+
+constexpr DWORD kUnknownDeviceType = 0x22;
+constexpr DWORD kBufferedMethod = 0;
+constexpr DWORD kAnyAccess = 0;
+
+static_assert(TRDevice::kReadStateCode ==
+              controlCode(kUnknownDeviceType, 0x1A, kBufferedMethod, kAnyAccess));
+static_assert(TRDevice::kWriteStateCode ==
+              controlCode(kUnknownDeviceType, 0x19, kBufferedMethod, kAnyAccess));
+
+} // namespace
+
+TRDevice::TRDevice(const char* path, DWORD devnode) : path_(path), devnode_(devnode) {}
+
+TRDevice::~TRDevice() {
+    close();
+}
+
+bool TRDevice::open() {
+    if (isOpen())
+        return true;
+    TRString controlPath(path_);
+    controlPath.append("\\CONTROL");
+    handle_ = CreateFileA(controlPath.text(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    return isOpen();
+}
+
+void TRDevice::close() {
+    if (isOpen())
+        CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+bool TRDevice::request(DWORD code, MixerState& state) {
+    // The driver takes and gives the record in the output buffer, in both directions.
+    DWORD returned = 0;
+    return DeviceIoControl(handle_, code, nullptr, 0, &state, sizeof state, &returned, nullptr) !=
+           FALSE;
+}
+
+bool TRDevice::readState(MixerState& state) {
+    std::memset(&state, 0, sizeof state);
+    if (!isOpen())
+        return false;
+    if (!request(kReadStateCode, state))
+        return false;
+    return isValid(state);
+}
+
+bool TRDevice::writeState(MixerState& state) {
+    if (!isOpen())
+        return false;
+    return request(kWriteStateCode, state);
+}
+
+bool TRDevice::isValid(const MixerState& state) {
+    return state.output.channelCount > 0 || state.input.channelCount > 0 ||
+           state.monitor.channelCount > 0 || state.sync.count > 0 || state.inputMonitorPresent != 0;
+}

@@ -1,0 +1,47 @@
+// One card's driver interface: the interface path, the control handle opened on its
+// "\CONTROL" sub-path, and the device node that device-change broadcasts name it by. Both
+// driver requests carry the whole mixer-state record.
+#pragma once
+
+#include "base/TRObject.h"
+#include "base/TRString.h"
+#include "device/MixerState.h"
+#include "platform/win32.h"
+
+class TRDevice : public TRObject {
+public:
+    // CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A and 0x19, METHOD_BUFFERED, FILE_ANY_ACCESS).
+    static constexpr DWORD kReadStateCode = 0x220068;
+    static constexpr DWORD kWriteStateCode = 0x220064;
+
+    // Copies both; opens nothing.
+    TRDevice(const char* path, DWORD devnode);
+    TRDevice(const TRDevice&) = delete;
+    TRDevice& operator=(const TRDevice&) = delete;
+    ~TRDevice() override;
+
+    // An open device is not opened again. Returns whether the handle is open afterwards.
+    bool open();
+    void close();
+    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    const TRString& path() const { return path_; }
+    DWORD devnode() const { return devnode_; }
+
+    // The record is zeroed first, then holds exactly what the driver answered. True only
+    // when the request succeeded and the record describes something.
+    bool readState(MixerState& state);
+    // The driver answers in the same buffer; what it leaves there is what the caller shows.
+    bool writeState(MixerState& state);
+
+    // A record describes something when it has a group with channels, a sync source or the
+    // input-monitor switch.
+    static bool isValid(const MixerState& state);
+
+private:
+    bool request(DWORD code, MixerState& state);
+
+    TRString path_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    DWORD devnode_;
+};
