@@ -227,6 +227,19 @@ TEST(ResourceStore, HeldBitmapOutlivesClear) {
     b->release();
 }
 
+// A list stops taking entries at its size limit; the ones it refuses must not leak (the
+// sanitizer build's leak check sees them).
+TEST(ResourceStore, RecordsBeyondWhatAListHoldsAreDropped) {
+    std::vector<Bytes> entries;
+    for (uint32_t id = 1; id <= 41000; ++id)
+        entries.push_back(stringEntry("S", id, ""));
+    TRResourceStore store;
+    ASSERT_TRUE(load(store, fixture::stream(entries, {})));
+    EXPECT_GT(store.strings().count(), 30000);
+    EXPECT_LT(store.strings().count(), 41000);
+    EXPECT_STREQ(store.findString(1)->name().text(), "S");
+}
+
 // Damaged input: whatever parses is kept, nothing is read or written out of bounds (the
 // sanitizer build is what proves the latter), and the store stays usable.
 void expectUsable(TRResourceStore& store) {
