@@ -110,6 +110,20 @@ void line(const Canvas& canvas, int x0, int y0, int x1, int y1, uint32_t color) 
     Rect b = canvas.bounds();
     if (b.empty())
         return;
+    // Horizontal and vertical lines (frames, bevels) are filled as one-pixel rectangles.
+    if (dy == 0 || dx == 0) {
+        long long lo = dx > 0 || dy > 0 ? 0 : 1; // the end point is left out
+        long long x = dx > 0 ? x0 : dx < 0 ? (long long)x1 + lo : x0;
+        long long y = dy > 0 ? y0 : dy < 0 ? (long long)y1 + lo : y0;
+        long long w = dx == 0 ? 1 : adx;
+        long long h = dy == 0 ? 1 : ady;
+        long long left = std::max<long long>(x, b.left), top = std::max<long long>(y, b.top);
+        long long right = std::min<long long>(x + w, b.right);
+        long long bottom = std::min<long long>(y + h, b.bottom);
+        if (left < right && top < bottom)
+            canvas.fill(Rect{int(left), int(top), int(right), int(bottom)}, color);
+        return;
+    }
     if (adx >= ady) {
         int step = dx > 0 ? 1 : -1;
         for (long long i = 0; i < adx; ++i) {
