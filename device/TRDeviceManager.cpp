@@ -135,7 +135,7 @@ void TRDeviceManager::update(DWORD filter, bool removeMissing) {
         if (filter != 0 && devnode != filter)
             continue;
 
-        if (take(path.text(), devnode, found))
+        if (admit(path.text(), devnode, found))
             tellPanel();
         if (filter != 0)
             break;
@@ -157,7 +157,7 @@ void TRDeviceManager::update(DWORD filter, bool removeMissing) {
     selectDefault();
 }
 
-bool TRDeviceManager::take(const char* path, DWORD devnode, TRPtrArray& found) {
+bool TRDeviceManager::admit(const char* path, DWORD devnode, TRPtrArray& found) {
     if (TRDevice* listed = findByDevnode(devnode)) {
         found.add(listed);
         return false;

@@ -46,7 +46,7 @@ private:
     // True when the event is answered without DefWindowProcA.
     bool onDeviceChange(WPARAM event, LPARAM info, LRESULT& answer);
     // Opens the interface unless its device is listed already; true when it joined the list.
-    bool take(const char* path, DWORD devnode, TRPtrArray& found);
+    bool admit(const char* path, DWORD devnode, TRPtrArray& found);
     void tellPanel();
 
     TRPtrArray devices_;

@@ -42,8 +42,17 @@ TEST_F(TRDeviceManagerTest, DestructionDestroysTheWindowAndKeepsTheClass) {
     EXPECT_EQ(host::liveWindowCount(), 0);
     EXPECT_EQ(host::openDeviceHandles(), 0u);
 
+    // A plain class: nothing to draw, no extra bytes, the program's own module.
     WNDCLASSA info{};
-    EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "TRDeviceManager", &info));
+    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "TRDeviceManager", &info));
+    EXPECT_EQ(info.style, 0u);
+    EXPECT_EQ(info.cbClsExtra, 0);
+    EXPECT_EQ(info.cbWndExtra, 0);
+    EXPECT_EQ(info.hInstance, GetModuleHandleA(nullptr));
+    EXPECT_EQ(info.hIcon, nullptr);
+    EXPECT_EQ(info.hCursor, nullptr);
+    EXPECT_EQ(info.hbrBackground, nullptr);
+    EXPECT_EQ(info.lpszMenuName, nullptr);
 
     // The next manager meets the class registered and still gets its window.
     RecordedManager second;
