@@ -40,8 +40,9 @@ void destroy(HDEVINFO& set) {
 }
 
 // The devnode a broadcast names. Whoever sent it decides what lParam points to, so it is
-// read only from a structure that says it is long enough to hold one. Its device type is
-// not looked at: the devnode events of our cards are all that reach this window.
+// read only from a structure that says it is long enough to hold one. The device type is
+// not examined: a volume's or a port's event is read the same way, and whatever it holds
+// at that offset is taken for a devnode.
 bool broadcastDevnode(LPARAM info, DWORD& devnode) {
     if (!info)
         return false;
