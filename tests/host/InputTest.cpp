@@ -274,6 +274,10 @@ struct CharCase {
     WPARAM ch;
 };
 
+void PrintTo(const CharCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class TranslateTest : public InputTest, public ::testing::WithParamInterface<CharCase> {};
 
 TEST_P(TranslateTest, KeysMakeTheCharactersOfAUsLayout) {

@@ -105,6 +105,10 @@ struct FilterCase {
     UINT expectedMessage; // 0: nothing passes
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class QueueFilterTest : public QueueTest, public ::testing::WithParamInterface<FilterCase> {};
 
 TEST_P(QueueFilterTest, TakesTheFirstMessageThatPasses) {
