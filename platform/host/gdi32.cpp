@@ -273,10 +273,10 @@ void windowDestroyed(HWND hwnd) {
 
 HDC beginPaint(HWND hwnd, const RECT* clip, int count) {
     ensureRegistered();
-    if (!hwnd)
-        return nullptr;
-    HDC h = newDc(DcType::Window, hwnd);
+    // Without a window it is the screen's DC (GetDC(NULL)), which has nothing to draw on.
+    HDC h = newDc(hwnd ? DcType::Window : DcType::Display, hwnd);
     Object* dc = find(h, Kind::Dc);
+    dc->fromPaint = true;
     if (clip && count > 0) {
         dc->clipped = true;
         for (int i = 0; i < count; ++i)
@@ -287,7 +287,7 @@ HDC beginPaint(HWND hwnd, const RECT* clip, int count) {
 
 void endPaint(HDC dc) {
     Object* o = find(dc, Kind::Dc);
-    if (o && o->dcType == DcType::Window)
+    if (o && o->fromPaint)
         destroyDc(dc);
 }
 
@@ -503,7 +503,7 @@ HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const DEVMODEA*) {
 BOOL WINAPI DeleteDC(HDC hdc) {
     Object* dc = find(hdc, Kind::Dc);
     // Window DCs go back through EndPaint or ReleaseDC.
-    if (!dc || dc->dcType == DcType::Window)
+    if (!dc || dc->fromPaint)
         return FALSE;
     destroyDc(hdc);
     return TRUE;

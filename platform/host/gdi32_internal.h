@@ -61,6 +61,7 @@ struct Object {
     int backMode = OPAQUE;
     int fillMode = ALTERNATE;
     POINT position{0, 0};
+    bool fromPaint = false; // handed out by BeginPaint or GetDC: only EndPaint returns it
     bool clipped = false;
     std::vector<raster::Rect> clip;
 };

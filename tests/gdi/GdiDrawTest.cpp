@@ -480,12 +480,22 @@ TEST_F(GdiDrawTest, ADestroyedWindowTakesItsSurfaceAndOpenDcsAlong) {
     host::paint::endPaint(dc); // harmless
 }
 
-TEST_F(GdiDrawTest, DeleteDcRefusesAPaintDc) {
+TEST_F(GdiDrawTest, PaintDcsGoBackThroughEndPaintOnly) {
     HWND hwnd = fakeWindow(5);
     host::paint::resizeSurface(hwnd, 2, 2);
     HDC dc = host::paint::beginPaint(hwnd, nullptr, 0);
     EXPECT_FALSE(DeleteDC(dc));
+    HDC screen = host::paint::beginPaint(nullptr, nullptr, 0); // GetDC(NULL)
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetPixel(screen, 0, 0), CLR_INVALID) << "the screen has no surface here";
+    EXPECT_EQ(host::gdiCounts().dcs, 2);
     host::paint::endPaint(dc);
+    host::paint::endPaint(screen);
+    EXPECT_EQ(host::gdiCounts().dcs, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    host::paint::endPaint(memory);
+    EXPECT_EQ(host::gdiCounts().dcs, 1) << "EndPaint leaves a memory DC alone";
+    DeleteDC(memory);
 }
 
 // The same scene twice gives the same pixels: nothing depends on memory or time.
