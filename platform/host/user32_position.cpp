@@ -318,10 +318,15 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         placement = Placement::Maximize;
         activates = true;
         break;
+    // Showing a window that is shown already changes nothing, not even the activation.
     case SW_SHOWNA:
+        if (wasVisible)
+            return TRUE;
         flags = SWP_NOZORDER;
         break;
     case SW_SHOW:
+        if (wasVisible)
+            return TRUE;
         activates = true;
         break;
     case SW_SHOWNOACTIVATE:

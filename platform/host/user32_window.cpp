@@ -237,11 +237,14 @@ void notifyParent(HWND child, UINT event) {
     SendMessageA(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(event, LOWORD(w->id)), lParam);
 }
 
-// The style Windows gives a new window: overlapped windows always have a caption and clip
-// their siblings, and a dialog or sizing frame brings the raised window edge.
+// The style Windows gives a new window: top-level windows always clip their siblings,
+// overlapped ones always have a caption, and a dialog or sizing frame brings the raised
+// window edge.
 void adjustCreationStyle(DWORD& style, DWORD& exStyle) {
+    if (!(style & WS_CHILD))
+        style |= WS_CLIPSIBLINGS;
     if (!(style & (WS_POPUP | WS_CHILD)))
-        style |= WS_CAPTION | WS_CLIPSIBLINGS;
+        style |= WS_CAPTION;
     if ((exStyle & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME)))
         exStyle |= WS_EX_WINDOWEDGE;
     else
@@ -466,7 +469,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     cs.hInstance = instance;
     cs.hMenu = menu;
     cs.hwndParent = parent;
-    cs.style = static_cast<LONG>(w->style);
+    cs.style = static_cast<LONG>(style); // as the caller gave it
     cs.lpszName = windowName;
     cs.lpszClass = className;
     cs.dwExStyle = w->exStyle;
@@ -649,6 +652,8 @@ LONG_PTR changeStyle(HWND hwnd, int index, DWORD value) {
     if (index == GWL_STYLE) {
         bool wasVisible = w->style & WS_VISIBLE;
         w->style = ss.styleNew;
+        if (!w->parent)
+            w->style |= WS_CLIPSIBLINGS; // a top-level window keeps it whatever it is given
         if (!wasVisible && (w->style & WS_VISIBLE))
             invalidate(*w, nullptr, true);
         else if (wasVisible && !(w->style & WS_VISIBLE))

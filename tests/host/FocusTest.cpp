@@ -26,7 +26,20 @@ TEST_F(FocusTest, ShowingTheFirstWindowActivatesTheProgram) {
     EXPECT_EQ(GetForegroundWindow(), w);
     EXPECT_EQ(GetFocus(), w);
     EXPECT_TRUE(IsWindowVisible(w));
-    EXPECT_TRUE(ShowWindow(w, SW_SHOW)); // it was visible
+}
+
+TEST_F(FocusTest, ShowingAShownWindowChangesNothing) {
+    HWND a = create(WS_VISIBLE);
+    HWND b = create(WS_VISIBLE);
+    pump();
+    log.clear();
+    EXPECT_TRUE(ShowWindow(a, SW_SHOW));
+    EXPECT_TRUE(ShowWindow(a, SW_SHOWNA));
+    EXPECT_TRUE(log.entries().empty()) << describe(log.entries());
+    EXPECT_EQ(GetActiveWindow(), b);
+    // Restoring it does bring it forward.
+    ShowWindow(a, SW_RESTORE);
+    EXPECT_EQ(GetActiveWindow(), a);
 }
 
 TEST_F(FocusTest, HidingTheOnlyWindowDeactivatesTheProgram) {

@@ -143,9 +143,9 @@ TEST_F(WindowTest, OverlappedWindowsAlwaysHaveACaption) {
     } cases[] = {
         {0, 0, WS_CAPTION | WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE},
         {WS_OVERLAPPEDWINDOW, 0, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE},
-        {WS_POPUP, 0, WS_POPUP, 0},
-        {WS_POPUP | WS_CAPTION, 0, WS_POPUP | WS_CAPTION, WS_EX_WINDOWEDGE},
-        {WS_POPUP, WS_EX_WINDOWEDGE, WS_POPUP, 0},
+        {WS_POPUP, 0, WS_POPUP | WS_CLIPSIBLINGS, 0},
+        {WS_POPUP | WS_CAPTION, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE},
+        {WS_POPUP, WS_EX_WINDOWEDGE, WS_POPUP | WS_CLIPSIBLINGS, 0},
     };
     for (const Case& c : cases) {
         HWND w = create(c.style, 0, 0, 200, 100, nullptr, c.exStyle);
@@ -249,12 +249,13 @@ TEST_F(WindowTest, ChangingTheStyleIsAnnounced) {
     HWND w = create(WS_POPUP);
     log.clear();
     LONG_PTR old = SetWindowLongPtrA(w, GWL_STYLE, WS_POPUP | WS_BORDER);
-    EXPECT_EQ(static_cast<DWORD>(old), static_cast<DWORD>(WS_POPUP));
+    EXPECT_EQ(static_cast<DWORD>(old), static_cast<DWORD>(WS_POPUP | WS_CLIPSIBLINGS));
     static const Expected seq[] = {{WM_STYLECHANGING, wparam, static_cast<WPARAM>(GWL_STYLE)},
                                    {WM_STYLECHANGED, wparam, static_cast<WPARAM>(GWL_STYLE)},
                                    {0}};
     EXPECT_SEQUENCE(log.of(w), seq);
-    EXPECT_EQ(host::windowStyle(w), static_cast<DWORD>(WS_POPUP | WS_BORDER));
+    // A top-level window keeps clipping its siblings whatever style it is given.
+    EXPECT_EQ(host::windowStyle(w), static_cast<DWORD>(WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS));
 }
 
 TEST_F(WindowTest, TextGoesThroughTheWindowProcedure) {
