@@ -1,0 +1,172 @@
+#include "gui/TRComboBox.h"
+
+#include "gui/TRArrowButton.h"
+#include "gui/TRListPopup.h"
+#include "gui/TRPainter.h"
+#include "resources/TRResourceStore.h"
+
+TRComboBox::TRComboBox(const TRRect& rect) : TRWidget(0, rect) {
+    setTabStop(true);
+    listPopup_ = new TRListPopup();
+    listPopup_->retain();
+    const int32_t side = rect.height - 2;
+    arrowButtonId_ = addChild(
+        new TRArrowButton(TRRect(rect.x + rect.width - rect.height + 1, rect.y + 1, side, side),
+                          TRArrowButton::Down));
+}
+
+TRComboBox::~TRComboBox() {
+    // An open list must neither report to this box nor hand the focus back to it.
+    listPopup_->forgetClient();
+    listPopup_->close();
+    listPopup_->release();
+}
+
+int TRComboBox::addItem(const char* text) {
+    return listPopup_->addItem(text);
+}
+
+int TRComboBox::count() const {
+    return listPopup_->count();
+}
+
+const char* TRComboBox::itemText(int index) const {
+    const TRListItem* entry = listPopup_->item(index);
+    return entry ? entry->text() : "";
+}
+
+bool TRComboBox::setItemValue(int index, int32_t value) {
+    TRListItem* entry = listPopup_->item(index);
+    if (!entry)
+        return false;
+    entry->setValue(value);
+    return true;
+}
+
+int32_t TRComboBox::itemValue(int index) const {
+    const TRListItem* entry = listPopup_->item(index);
+    return entry ? entry->value() : 0;
+}
+
+void TRComboBox::setSelectedIndex(int32_t index) {
+    if (index == selectedIndex_)
+        return;
+    if (TRListItem* old = listPopup_->item(selectedIndex_))
+        old->setSelected(false);
+    if (TRListItem* chosen = listPopup_->item(index))
+        chosen->setSelected(true);
+    selectedIndex_ = index;
+    invalidate(true);
+}
+
+void TRComboBox::selectByValue(int32_t value) {
+    for (int i = 0; i < count(); ++i)
+        if (listPopup_->item(i)->value() == value)
+            return setSelectedIndex(i);
+}
+
+void TRComboBox::clear() {
+    listPopup_->clear();
+    selectedIndex_ = -1;
+}
+
+TRArrowButton* TRComboBox::arrowButton() {
+    TRWidget* w = findById(arrowButtonId_);
+    return w && w->typeId() == TRTypeId::ArrowButton ? static_cast<TRArrowButton*>(w) : nullptr;
+}
+
+void TRComboBox::choose(int32_t index) {
+    setSelectedIndex(index);
+    onSelectionChanged(this);
+}
+
+void TRComboBox::openList() {
+    TRModalDialog* dialog = getDialog();
+    if (!dialog)
+        return;
+    const TRRect& r = getRect();
+    const TRRect below(r.x + 2, r.y + r.height, r.width - 4, kListHeight);
+    takeFocus();
+    if (TRArrowButton* arrow = arrowButton()) {
+        arrow->setState(true);
+        arrow->setArrowDirection(TRArrowButton::Up);
+    }
+    listPopup_->open(dialog, this, below);
+}
+
+void TRComboBox::onButtonEvent(int event, TRWidget* sender, int, int) {
+    if (event == TRButtonEvent::Clicked && sender && sender->getId() == arrowButtonId_)
+        openList();
+}
+
+void TRComboBox::onPopupClosed(TRWidget* popup) {
+    if (popup != listPopup_)
+        return;
+    if (TRArrowButton* arrow = arrowButton()) {
+        arrow->setState(false);
+        arrow->setArrowDirection(TRArrowButton::Down);
+    }
+    const int chosen = listPopup_->firstSelected();
+    if (chosen < 0 || chosen == selectedIndex_)
+        return;
+    selectedIndex_ = chosen;
+    onSelectionChanged(this);
+    invalidate(true);
+}
+
+bool TRComboBox::reservedQuery() {
+    return false;
+}
+
+bool TRComboBox::acceptsFocus() {
+    return true;
+}
+
+bool TRComboBox::onMouseDown(int, int, bool, bool, bool, bool) {
+    // Only the arrow opens the list; a press on the field just focuses the box.
+    takeFocus();
+    return true;
+}
+
+bool TRComboBox::onKeyDown(int key, bool, bool, bool) {
+    if (getActiveFocus() != this)
+        return false;
+    switch (key) {
+    case TRKey::Up:
+    case TRKey::Left:
+        if (selectedIndex_ - 1 >= 0)
+            choose(selectedIndex_ - 1);
+        return true;
+    case TRKey::Down:
+    case TRKey::Right:
+        if (selectedIndex_ + 1 < count())
+            choose(selectedIndex_ + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRComboBox::paint(TRPainter& p) {
+    TRResourceStore* store = getResources();
+    if (!store)
+        return;
+    const TRRect& r = getRect();
+    p.setBackColor(store->colour(0));
+    p.fillRect(r, 0);
+    if (getActiveFocus() == this)
+        p.drawFrame(r);
+    TRRect q = r;
+    q.inset(1, 1);
+    TRRect field(q.x, q.y, q.width - q.height, q.height);
+    p.drawFrame(field, store->colour(2));
+    field.inset(1, 1);
+    const int background = isEnabled() ? 1 : 0;
+    p.fillRect(field, background);
+    p.setBackColor(store->colour(background));
+    field.inset(1, 1);
+    field.x += 1;
+    field.width -= 2;
+    p.setTextColor(store->colour(isEnabled() ? 3 : 4));
+    p.drawText(field, itemText(selectedIndex_), 1, 0, false, true);
+}
