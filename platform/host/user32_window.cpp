@@ -291,8 +291,12 @@ bool clampToTracking(HWND hwnd, int& cx, int& cy) {
 void dropAllWindows() {
     Desktop& d = desktop();
     std::vector<HWND> handles;
-    for (auto& [h, w] : d.windows)
+    // A reset from inside a procedure (an idle hook, a test's handler) must not free the
+    // window whose procedure is still running.
+    for (auto& [h, w] : d.windows) {
         handles.push_back(h);
+        d.graveyard.push_back(std::move(w));
+    }
     d.windows.clear();
     d.topLevel.clear();
     for (HWND h : handles)

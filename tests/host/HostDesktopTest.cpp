@@ -74,6 +74,26 @@ TEST_F(HostDesktopTest, AWindowDestroyedDuringABroadcastIsSkipped) {
     EXPECT_EQ(host::liveWindowCount(), 1);
 }
 
+LRESULT CALLBACK resetInsideProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) {
+        host::reset();
+        return 5;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(HostDesktopTest, AResetFromInsideAProcedureLeavesThatCallIntact) {
+    HWND w = create();
+    SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(resetInsideProc));
+    PostMessageA(w, WM_USER, 0, 0);
+    InvalidateRect(w, nullptr, TRUE);
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(DispatchMessageA(&m), 5);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(host::messageWaiting());
+}
+
 TEST_F(HostDesktopTest, StateIsReadWithoutAskingTheProgram) {
     HWND w = create(WS_VISIBLE | WS_SYSMENU, 10, 20, 200, 100);
     SetWindowTextA(w, "Velmar");
