@@ -176,15 +176,14 @@ struct ShowCase {
     BOOL visibleAfter;
 };
 
-// ShowWindow answers whether the window was visible before.
+// ShowWindow answers whether the window was visible before; a command that changes nothing
+// sends nothing (the simulated desktop still repositions a window shown again).
 const ShowCase showCases[] = {
     {"SW_SHOW of a hidden window", SW_SHOW, FALSE, TRUE},
     {"SW_SHOW of a visible window", SW_SHOW, TRUE, TRUE},
     {"SW_HIDE of a visible window", SW_HIDE, TRUE, FALSE},
     {"SW_HIDE of a hidden window", SW_HIDE, FALSE, FALSE},
 };
-
-const Message nothing[] = {{0}};
 
 void testShowWindowResult() {
     HWND hwnd = createWindow(1, kClass, 0, 10, 10, 300, 200);
@@ -195,7 +194,7 @@ void testShowWindowResult() {
         ok((result != 0) == (c.wasVisible != 0), "%s: ShowWindow returns %d", c.name, result);
         ok((IsWindowVisible(hwnd) != 0) == (c.visibleAfter != 0), "%s: visible afterwards", c.name);
         if (c.wasVisible == c.visibleAfter)
-            ok_sequence(nothing, c.name);
+            ok_sequence(noMessages, c.name);
     }
     DestroyWindow(hwnd);
     pumpMessages();
@@ -233,7 +232,7 @@ const EnableCase enableCases[] = {
     {"disable the focused window", FALSE, FALSE, disableFocused},
     {"disable it again", FALSE, TRUE, disableAgain},
     {"enable it", TRUE, TRUE, enableDisabled},
-    {"enable it again", TRUE, FALSE, nothing},
+    {"enable it again", TRUE, FALSE, noMessages},
 };
 
 void testEnableWindow() {
@@ -265,7 +264,7 @@ const Message focusActive[] = {
 void testSetFocus() {
     HWND hwnd = showFirstWindow();
     ok(SetFocus(hwnd) == hwnd, "SetFocus on the focused window returns it");
-    ok_sequence(nothing, "SetFocus on the focused window");
+    ok_sequence(noMessages, "SetFocus on the focused window");
 
     ok(SetFocus(nullptr) == hwnd, "SetFocus (null) returns the window that had the focus");
     ok_sequence(focusNone, "SetFocus (null)");

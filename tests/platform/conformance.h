@@ -57,6 +57,7 @@ enum : unsigned {
     thread = 1u << 6,       // a thread message (no window), such as WM_QUIT
     wparamWindow = 1u << 7, // wParam names a window of the case: 0 none, 1 first, 2 second
     lparamWindow = 1u << 8, // the same for lParam
+    lparam32 = 1u << 9,     // only the low 32 bits of lParam must match (packed points)
 };
 
 struct Message {
@@ -65,6 +66,9 @@ struct Message {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
 };
+
+// What a case expects when nothing at all may arrive.
+inline const Message noMessages[] = {{0}};
 
 struct Recorded {
     int window; // 0 no window, 1 first, 2 second, -1 another one
@@ -338,17 +342,53 @@ inline void pumpMessages() {
 inline void pumpInput() {
 #ifdef _WIN32
     DWORD quietSince = GetTickCount();
-    while (GetTickCount() - quietSince < 200) {
+    int taken = 0;
+    while (GetTickCount() - quietSince < 200 && taken < 1000) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             recorder().dispatch(msg);
             quietSince = GetTickCount();
+            ++taken;
         } else {
             Sleep(10);
         }
     }
+    okAt(__FILE__, __LINE__, taken < 1000, "the queue is still not empty after %d messages", taken);
 #else
     pumpMessages();
+#endif
+}
+
+// Input as a person gives it, at client coordinates of a window (which may lie outside it).
+// On Windows the pointer really moves and the events go through the system's input queue.
+inline void mouseMove(HWND hwnd, int x, int y) {
+#ifdef _WIN32
+    POINT p = {x, y};
+    ClientToScreen(hwnd, &p);
+    SetCursorPos(p.x, p.y);
+#else
+    host::mouseMove(hwnd, x, y);
+#endif
+}
+
+inline void mouseButton(HWND hwnd, int x, int y, bool down) {
+#ifdef _WIN32
+    // Setting the pointer where it already is would still report a move.
+    POINT at = {x, y}, now = {};
+    ClientToScreen(hwnd, &at);
+    GetCursorPos(&now);
+    if (at.x != now.x || at.y != now.y)
+        SetCursorPos(at.x, at.y);
+    INPUT in;
+    std::memset(&in, 0, sizeof in);
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+#else
+    if (down)
+        host::mouseDown(hwnd, x, y);
+    else
+        host::mouseUp(hwnd, x, y);
 #endif
 }
 
@@ -425,6 +465,8 @@ inline bool matches(const Message& e, const Recorded& r) {
     if ((e.flags & lparamWindow) && r.lParam != (LPARAM)rec.window((int)e.lParam))
         return false;
     if ((e.flags & lparam) && r.lParam != e.lParam)
+        return false;
+    if ((e.flags & lparam32) && (DWORD)r.lParam != (DWORD)e.lParam)
         return false;
     return true;
 }
