@@ -130,34 +130,34 @@ void testMouseInputFollowsCapture() {
     SetFocus(first);
     pumpMessages();
     mouseMove(first, 0, 0);
-    pumpInput();
+    pumpInput(WM_MOUSEMOVE);
     recorder().clear();
 
     mouseMove(first, 50, 20);
-    pumpInput();
+    pumpInput(WM_MOUSEMOVE);
     ok_sequence(moveUncaptured, "a move over the window");
 
     mouseButton(first, 50, 20, true);
-    pumpInput();
+    pumpInput(WM_LBUTTONDOWN);
     ok_sequence(pressUncaptured, "a press in the window");
 
     SetCapture(first);
     mouseMove(first, -50, -60);
-    pumpInput();
+    pumpInput(WM_MOUSEMOVE);
     ok_sequence(dragOutside, "a captured move above and left of the window");
 
     mouseMove(second, 10, 10);
-    pumpInput();
+    pumpInput(WM_MOUSEMOVE);
     ok_sequence(dragOverOther, "a captured move over another window");
 
     mouseButton(second, 10, 10, false);
-    pumpInput();
+    pumpInput(WM_LBUTTONUP);
     ok_sequence(releaseOverOther, "a captured release over another window");
 
     ReleaseCapture();
     recorder().clear();
     mouseMove(second, 20, 10);
-    pumpInput();
+    pumpInput(WM_MOUSEMOVE);
     ok_sequence(moveAfterRelease, "a move after the capture ended");
 
     DestroyWindow(first);

@@ -337,24 +337,32 @@ inline void pumpMessages() {
     }
 }
 
-// Pumps until the queue has stayed empty for a while. Input injected into a real system
-// reaches the queue asynchronously; on the simulated desktop it is queued at once.
-inline void pumpInput() {
+// Pumps injected input. A real system queues it asynchronously, so this waits until the
+// message `awaited` has been dispatched (any message when 0) and the queue has then stayed
+// quiet for a moment, or gives up after five seconds; the simulated desktop queues input at
+// once.
+inline void pumpInput(UINT awaited = 0) {
 #ifdef _WIN32
-    DWORD quietSince = GetTickCount();
+    const DWORD start = GetTickCount();
+    DWORD quietSince = start;
+    bool arrived = awaited == 0;
     int taken = 0;
-    while (GetTickCount() - quietSince < 200 && taken < 1000) {
+    while (taken < 1000 && GetTickCount() - start < 5000) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             recorder().dispatch(msg);
+            arrived = arrived || msg.message == awaited;
             quietSince = GetTickCount();
             ++taken;
+        } else if (arrived && GetTickCount() - quietSince >= (awaited ? 50u : 200u)) {
+            break;
         } else {
-            Sleep(10);
+            Sleep(5);
         }
     }
     okAt(__FILE__, __LINE__, taken < 1000, "the queue is still not empty after %d messages", taken);
 #else
+    (void)awaited;
     pumpMessages();
 #endif
 }
