@@ -177,7 +177,7 @@ struct ShowCase {
 };
 
 // ShowWindow answers whether the window was visible before; a command that changes nothing
-// sends nothing (the simulated desktop still repositions a window shown again).
+// sends nothing.
 const ShowCase showCases[] = {
     {"SW_SHOW of a hidden window", SW_SHOW, FALSE, TRUE},
     {"SW_SHOW of a visible window", SW_SHOW, TRUE, TRUE},

@@ -114,8 +114,7 @@ struct StyleCase {
     LONG clientHeight;
 };
 
-// Every window here is 300 x 200. Every top-level window gets WS_CLIPSIBLINGS, popups too
-// (the simulated desktop still leaves it off popups).
+// Every window here is 300 x 200. Every top-level window gets WS_CLIPSIBLINGS, popups too.
 const StyleCase styleCases[] = {
     {"overlapped: caption and border are added", 0, 0, WS_CAPTION | WS_CLIPSIBLINGS,
      WS_EX_WINDOWEDGE, 294, 175},
