@@ -242,9 +242,16 @@ TRWidget* TRModalDialog::getFocusIfActive() {
 }
 
 void TRModalDialog::setCursorKind(int kind) {
+    // Kinds 3 to 10 are the eight resize directions clockwise from the top-left corner;
+    // opposite directions share a shape.
+    static const LPCSTR kCursors[] = {
+        nullptr,    IDC_ARROW,    IDC_WAIT,   IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW,
+        IDC_SIZEWE, IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE,
+    };
     if (kind < 0 || kind > 10)
         return;
     cursorKind_ = kind;
+    SetCursor(kCursors[kind] ? LoadCursorA(nullptr, kCursors[kind]) : nullptr);
 }
 
 void TRModalDialog::restore() {
@@ -280,29 +287,28 @@ bool TRModalDialog::qualifies(TRWidget* w) {
     return w && w->isVisible() && w->isEnabled() && w->acceptsFocus();
 }
 
-TRWidget* TRModalDialog::firstTabStop() {
-    for (int i = 0;; ++i) {
+// The forward walk goes on over indices without a widget, up to the highest index there
+// is: a tab stop taken out of the tree leaves a gap until the next renumbering, and a
+// walk that stopped at the gap would never reach the stops behind it.
+TRWidget* TRModalDialog::forwardFrom(int start) {
+    const int last = maxTabIndex(0);
+    for (int i = start < 0 ? 0 : start; i <= last; ++i) {
         TRWidget* w = findByTabIndex(i);
-        if (!w)
-            return nullptr;
         if (qualifies(w))
             return w;
     }
+    return nullptr;
+}
+
+TRWidget* TRModalDialog::firstTabStop() {
+    return forwardFrom(0);
 }
 
 TRWidget* TRModalDialog::nextTabStop(bool forward) {
     TRWidget* focus = focusWidget_;
     if (forward) {
-        if (focus) {
-            for (int i = focus->getTabIndex() + 1;; ++i) {
-                TRWidget* w = findByTabIndex(i);
-                if (!w)
-                    break;
-                if (qualifies(w))
-                    return w;
-            }
-        }
-        return firstTabStop();
+        TRWidget* next = focus ? forwardFrom(focus->getTabIndex() + 1) : nullptr;
+        return next ? next : firstTabStop();
     }
     if (focus) {
         for (int i = focus->getTabIndex() - 1; i >= 0; --i) {
@@ -431,11 +437,15 @@ int TRModalDialog::runModal() {
     ShowWindow(window_, SW_SHOW);
     endRequested_ = false;
     MSG msg;
+    // endRequested is looked at only while the queue is empty, so what was queued before
+    // endModal still gets dispatched. It is looked at during the wait as well: an end
+    // asked for while nothing is queued must not wait for the next message.
     while (!endRequested_) {
-        while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        while (!endRequested_ && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
             Sleep(20);
-        // endRequested is looked at only once the queue is empty, so what was queued
-        // before endModal still gets dispatched. A WM_QUIT taken here is dropped.
+        if (endRequested_)
+            break;
+        // A WM_QUIT taken here is dropped.
         do {
             if (GetMessageA(&msg, nullptr, 0, 0) > 0) {
                 TranslateMessage(&msg);

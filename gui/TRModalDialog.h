@@ -100,6 +100,7 @@ private:
     // when none qualifies.
     TRWidget* nextTabStop(bool forward);
     TRWidget* firstTabStop();
+    TRWidget* forwardFrom(int start);
     static bool qualifies(TRWidget* w);
 
     int32_t cursorKind_ = 1;

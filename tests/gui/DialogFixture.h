@@ -1,0 +1,52 @@
+// A fresh simulated desktop for every dialog test, a recording dialog with recording
+// widgets, a way to drive the dialog's own modal loop one idle step at a time, and the
+// check that the test leaves no window and no GDI object behind.
+#pragma once
+
+#include "GuiTestSupport.h"
+
+#include "resources/TRResourceStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+using Step = std::function<void()>;
+
+class DialogTest : public ::testing::Test {
+protected:
+    // What runModal returns when a script ran out of steps before the dialog ended.
+    static constexpr int kScriptRanOut = -999;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // 424 x 280 client pixels with its window at (100, 100) unless told otherwise.
+    RecordingDialog& makeDialog(const TRRect& windowRect = TRRect(100, 100, 424, 280),
+                                TRResourceStore* resources = nullptr, int titleTextId = 0,
+                                HWND owner = TRModalDialog::kNoOwner);
+    RecordingWidget* add(TRWidget* parent, const char* name, const TRRect& r);
+    HWND hwnd() const { return dialog ? dialog->getWindow() : nullptr; }
+
+    // Runs the dialog modally. Whenever the loop waits on an empty queue, the next step
+    // runs; a dialog that is still running when the steps are used up is ended with
+    // kScriptRanOut and the test fails.
+    int run(std::vector<Step> steps);
+
+    // The picture of the dialog's client area against tests/golden/gui/<name>.png.
+    // With VELMAR_UPDATE_GOLDEN=1 in the environment the golden file is written instead.
+    void expectGolden(const std::string& name);
+
+    TRResourceStore store;
+    CallLog log;
+    std::unique_ptr<RecordingDialog> dialog;
+
+private:
+    int windowsBefore_ = 0;
+    host::GdiCounts gdiBefore_;
+};
+
+} // namespace guitest
