@@ -123,7 +123,6 @@ void positionChanged(HWND hwnd, const WINDOWPOS& wp) {
         WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                       : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                  : SIZE_RESTORED;
-        w->needSize = false;
         SendMessageA(
             hwnd, WM_SIZE, kind,
             MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));

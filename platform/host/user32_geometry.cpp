@@ -64,30 +64,48 @@ bool inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-// The caption buttons of the classic theme sit 2 pixels in from the caption's right end,
-// each 2 pixels narrower and 4 lower than SM_CXSIZE by SM_CYSIZE; the close button stands
-// 2 pixels apart from the minimize and maximize pair, which always come together.
+// The caption's buttons are hit-tested as SM_CXSIZE-wide cells (SM_CXSMSIZE for a tool
+// window) over the caption's full height, packed against its right end: close, then
+// maximize and minimize, which always come together; the system menu cell is at the left.
 int captionHit(const Window& w, const RECT& caption, POINT p) {
+    if (!(w.style & WS_SYSMENU))
+        return HTCAPTION;
     bool tool = w.exStyle & WS_EX_TOOLWINDOW;
-    int width = (tool ? metrics::smallCaptionButtonWidth : metrics::captionButton) - 2;
-    int height = (tool ? metrics::smallCaptionButtonHeight : metrics::captionButton) - 4;
-    if (w.style & WS_SYSMENU) {
-        RECT close{caption.right - 2 - width, caption.top + 2, caption.right - 2,
-                   caption.top + 2 + height};
-        if (inside(close, p))
-            return HTCLOSE;
-        if (!tool && (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) {
-            RECT maxBox{close.left - 2 - width, close.top, close.left - 2, close.bottom};
-            RECT minBox{maxBox.left - width, close.top, maxBox.left, close.bottom};
-            if (inside(maxBox, p))
-                return HTMAXBUTTON;
-            if (inside(minBox, p))
-                return HTMINBUTTON;
-        }
-        if (!tool && p.x < caption.left + metrics::captionButton)
-            return HTSYSMENU;
+    int cell = tool ? metrics::smallCaptionButtonWidth : metrics::captionButton;
+    int fromRight = caption.right - p.x;
+    if (fromRight <= cell)
+        return HTCLOSE;
+    if (!tool && (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) {
+        if (fromRight <= 2 * cell)
+            return HTMAXBUTTON;
+        if (fromRight <= 3 * cell)
+            return HTMINBUTTON;
     }
+    if (!tool && p.x < caption.left + metrics::captionButton)
+        return HTSYSMENU;
     return HTCAPTION;
+}
+
+int sizingHit(const RECT& wr, int edge, POINT p) {
+    // The corners reach along the edges as far as a caption button and the frame together.
+    int grip = metrics::captionButton + metrics::sizingFrame;
+    bool left = p.x < wr.left + edge, right = p.x >= wr.right - edge;
+    bool top = p.y < wr.top + edge, bottom = p.y >= wr.bottom - edge;
+    bool nearLeft = p.x < wr.left + grip, nearRight = p.x >= wr.right - grip;
+    bool nearTop = p.y < wr.top + grip, nearBottom = p.y >= wr.bottom - grip;
+    if ((top && nearLeft) || (left && nearTop))
+        return HTTOPLEFT;
+    if ((top && nearRight) || (right && nearTop))
+        return HTTOPRIGHT;
+    if ((bottom && nearLeft) || (left && nearBottom))
+        return HTBOTTOMLEFT;
+    if ((bottom && nearRight) || (right && nearBottom))
+        return HTBOTTOMRIGHT;
+    if (left)
+        return HTLEFT;
+    if (right)
+        return HTRIGHT;
+    return top ? HTTOP : HTBOTTOM;
 }
 
 } // namespace
@@ -101,42 +119,26 @@ int hitTest(const Window& w, POINT p) {
     RECT cr = screenClientRect(w);
     if (inside(cr, p))
         return HTCLIENT;
-    Frame f = frameFor(w.style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL), w.exStyle);
-    int edge = f.left;
+    // The frame proper: its left side has neither caption nor scroll bar in it.
+    int edge =
+        frameFor(w.style, w.exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))
+            .left;
+    RECT inner{wr.left + edge, wr.top + edge, wr.right - edge, wr.bottom - edge};
+    if (!inside(inner, p))
+        return (w.style & WS_THICKFRAME) ? sizingHit(wr, edge, p) : HTBORDER;
     if ((w.style & WS_CAPTION) == WS_CAPTION) {
-        RECT caption{wr.left + edge, wr.top + edge, wr.right - edge, wr.top + f.top - 1};
+        int height = (w.exStyle & WS_EX_TOOLWINDOW) ? metrics::smallCaption : metrics::caption;
+        RECT caption{inner.left, inner.top, inner.right, inner.top + height - 1};
         if (inside(caption, p))
             return captionHit(w, caption, p);
     }
-    if (w.style & WS_VSCROLL && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom)
+    if ((w.style & WS_VSCROLL) && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom)
         return HTVSCROLL;
-    if (w.style & WS_HSCROLL && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right)
+    if ((w.style & WS_HSCROLL) && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right)
         return HTHSCROLL;
-    if (w.style & WS_THICKFRAME) {
-        // Corners reach along the edges for as far as a caption button is wide.
-        int grip = metrics::captionButton;
-        bool left = p.x < wr.left + edge, right = p.x >= wr.right - edge;
-        bool top = p.y < wr.top + edge, bottom = p.y >= wr.bottom - edge;
-        bool nearLeft = p.x < wr.left + grip, nearRight = p.x >= wr.right - grip;
-        bool nearTop = p.y < wr.top + grip, nearBottom = p.y >= wr.bottom - grip;
-        if ((top && nearLeft) || (left && nearTop))
-            return HTTOPLEFT;
-        if ((top && nearRight) || (right && nearTop))
-            return HTTOPRIGHT;
-        if ((bottom && nearLeft) || (left && nearBottom))
-            return HTBOTTOMLEFT;
-        if ((bottom && nearRight) || (right && nearBottom))
-            return HTBOTTOMRIGHT;
-        if (left)
-            return HTLEFT;
-        if (right)
-            return HTRIGHT;
-        if (top)
-            return HTTOP;
-        if (bottom)
-            return HTBOTTOM;
-    }
-    return HTBORDER;
+    if (w.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))
+        return HTBORDER;
+    return HTNOWHERE; // the rule under the caption belongs to no part
 }
 
 // ---- Region ----

@@ -51,25 +51,27 @@ void clearDebugText();
 
 // ---- the windowing state ----
 
-// Classic-theme metrics of the desktop (96 DPI, "Windows Classic" scheme), the values
-// Windows 2000 and XP report with that theme and that Wine uses without one.
+// The metrics of the classic look at 96 DPI. Windows 2000 and XP report them with the
+// "Windows Classic" theme, and Wine, which our conformance programs are checked against,
+// reports them without a theme; where the two differ (the minimum tracking width, the
+// tool-window caption and its buttons, the scroll bar) the desktop follows Wine.
 namespace metrics {
 constexpr int screenWidth = 1024;
 constexpr int screenHeight = 768;
-constexpr int taskbarHeight = 30; // the work area ends above the taskbar
-constexpr int border = 1;         // SM_CXBORDER: WS_BORDER
-constexpr int fixedFrame = 3;     // SM_CXFIXEDFRAME: a dialog frame, WS_CAPTION included
-constexpr int sizingFrame = 4;    // SM_CXSIZEFRAME: WS_THICKFRAME
-constexpr int clientEdge = 2;     // SM_CXEDGE: WS_EX_CLIENTEDGE
-constexpr int staticEdge = 1;     // WS_EX_STATICEDGE
-constexpr int caption = 19;       // SM_CYCAPTION: 18-pixel bar and its 1-pixel rule
-constexpr int smallCaption = 15;  // SM_CYSMCAPTION: WS_EX_TOOLWINDOW
-constexpr int captionButton = 18; // SM_CXSIZE and SM_CYSIZE
-constexpr int smallCaptionButtonWidth = 12;
-constexpr int smallCaptionButtonHeight = 14;
-constexpr int scrollBar = 16;      // SM_CXVSCROLL and SM_CYHSCROLL
-constexpr int minTrackWidth = 112; // SM_CXMINTRACK
-constexpr int minTrackHeight = 27; // SM_CYMINTRACK
+constexpr int taskbarHeight = 30;            // the work area ends above the taskbar
+constexpr int border = 1;                    // SM_CXBORDER: WS_BORDER
+constexpr int fixedFrame = 3;                // SM_CXFIXEDFRAME: a dialog frame, WS_CAPTION included
+constexpr int sizingFrame = 4;               // SM_CXSIZEFRAME: WS_THICKFRAME
+constexpr int clientEdge = 2;                // SM_CXEDGE: WS_EX_CLIENTEDGE
+constexpr int staticEdge = 1;                // WS_EX_STATICEDGE
+constexpr int caption = 19;                  // SM_CYCAPTION: 18-pixel bar and its 1-pixel rule
+constexpr int smallCaption = 16;             // SM_CYSMCAPTION: WS_EX_TOOLWINDOW
+constexpr int captionButton = 18;            // SM_CXSIZE and SM_CYSIZE
+constexpr int smallCaptionButtonWidth = 15;  // SM_CXSMSIZE
+constexpr int smallCaptionButtonHeight = 15; // SM_CYSMSIZE
+constexpr int scrollBar = 17;                // SM_CXVSCROLL and SM_CYHSCROLL
+constexpr int minTrackWidth = 116;           // SM_CXMINTRACK
+constexpr int minTrackHeight = 27;           // SM_CYMINTRACK
 constexpr int minimizedWidth = 160;
 constexpr int minimizedHeight = 24;
 constexpr int minimizedPosition = -32000; // where Windows parks minimized top-level windows
@@ -139,6 +141,7 @@ struct Window {
     std::vector<HWND> children; // topmost first
     Region update;              // client coordinates
     bool erase = false;         // the update region still wants WM_ERASEBKGND
+    bool unerased = false;      // WM_ERASEBKGND was offered and refused: fErase will say so
     bool frameDirty = false;    // WM_NCPAINT is due
     bool needSize = false;      // first WM_SIZE and WM_MOVE are due at the first show
     bool destroying = false;
@@ -240,6 +243,9 @@ void setFocusWindow(HWND hwnd);
 
 // Painting.
 void invalidate(Window& w, const RECT* rect, bool erase);
+// What Windows does at once when a window shows, grows or changes its frame: WM_NCPAINT,
+// then WM_ERASEBKGND for the invalid part while it is still invalid.
+void eraseNow(HWND hwnd, bool frame);
 void validateAll(Window& w);
 bool needsPaint(const Window& w);
 

@@ -1,6 +1,12 @@
 // Update regions and the paint cycle. USER32 decides what needs painting and when; the
 // device contexts that BeginPaint and GetDC hand out come from the GDI half of the desktop
 // through the paint bridge.
+//
+// Erasing happens in one of two places. When a window is shown, grows or changes its
+// frame, WM_NCPAINT and WM_ERASEBKGND are sent at once, while the region is still
+// invalid; otherwise BeginPaint sends WM_ERASEBKGND after it has taken the region. Either
+// way fErase tells the WM_PAINT handler whether the last WM_ERASEBKGND was refused (0), so
+// the background still needs its fill. A refused erase is not offered a second time.
 #include "platform/host/paint_bridge.h"
 #include "platform/host/user32_internal.h"
 
@@ -10,6 +16,14 @@ namespace {
 
 RECT clientArea(const Window& w) {
     return {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
+
+// Offers the erase of the update region as it stands; returns the procedure's answer.
+LRESULT offerErase(HWND hwnd, const std::vector<RECT>& rects) {
+    HDC dc = host::paint::beginPaint(hwnd, rects.data(), static_cast<int>(rects.size()));
+    LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    host::paint::endPaint(dc);
+    return erased;
 }
 
 } // namespace
@@ -33,10 +47,30 @@ void invalidate(Window& w, const RECT* rect, bool erase) {
 void validateAll(Window& w) {
     w.update.clear();
     w.erase = false;
+    w.unerased = false;
 }
 
 bool needsPaint(const Window& w) {
     return !w.update.empty() && !w.destroying && IsWindowVisible(w.handle);
+}
+
+void eraseNow(HWND hwnd, bool frame) {
+    Window* w = findWindow(hwnd);
+    if (!w || !IsWindowVisible(hwnd))
+        return;
+    if (frame && w->frameDirty) {
+        w->frameDirty = false;
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+        if (!(w = findWindow(hwnd)))
+            return;
+    }
+    if (!w->erase || w->update.empty())
+        return;
+    w->erase = false;
+    std::vector<RECT> rects = w->update.rects();
+    LRESULT erased = offerErase(hwnd, rects);
+    if ((w = findWindow(hwnd)))
+        w->unerased = erased == 0;
 }
 
 } // namespace host::detail
@@ -80,7 +114,7 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
     }
     w->update.subtract(*rect);
     if (w->update.empty())
-        w->erase = false;
+        validateAll(*w);
     return TRUE;
 }
 
@@ -92,15 +126,8 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     if (rect)
         *rect = bounds;
     bool any = !w->update.empty();
-    if (any && erase && w->erase) {
-        std::vector<RECT> rects = w->update.rects();
-        HDC dc = host::paint::beginPaint(hwnd, rects.data(), static_cast<int>(rects.size()));
-        LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        host::paint::endPaint(dc);
-        if (erased)
-            if (Window* still = findWindow(hwnd))
-                still->erase = false;
-    }
+    if (any && erase)
+        eraseNow(hwnd, false);
     return any ? TRUE : FALSE;
 }
 
@@ -114,8 +141,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
 }
 
 // The update region is taken and validated first, then the background is offered for
-// erasing: a WM_ERASEBKGND handler that asks GetUpdateRect finds nothing left, and fErase
-// tells the WM_PAINT handler whether the background still needs its fill.
+// erasing: a WM_ERASEBKGND handler that asks GetUpdateRect finds nothing left.
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     Window* w = checkWindow(hwnd);
     if (!w || !paint)
@@ -129,11 +155,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     std::vector<RECT> rects = w->update.rects();
     RECT bounds = w->update.bounds();
     bool erase = w->erase;
+    BOOL notErased = w->unerased ? TRUE : FALSE;
     validateAll(*w);
     if (rects.empty())
         rects.push_back(RECT{0, 0, 0, 0}); // a DC that draws nothing, not an unclipped one
     HDC dc = host::paint::beginPaint(hwnd, rects.data(), static_cast<int>(rects.size()));
-    BOOL notErased = FALSE;
     if (erase)
         notErased =
             SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;

@@ -131,8 +131,8 @@ BOOL setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         flags &= ~SWP_HIDEWINDOW;
     if (after == hwnd)
         flags |= SWP_NOZORDER;
-    bool willShow = (wasVisible || (flags & SWP_SHOWWINDOW)) && !(flags & SWP_HIDEWINDOW);
-    if (!isTopLevel(*w) || !willShow || d.active == hwnd)
+    // Hidden windows are activated too unless the caller says otherwise, as on Windows.
+    if (!isTopLevel(*w) || (flags & SWP_HIDEWINDOW) || d.active == hwnd)
         flags |= SWP_NOACTIVATE;
 
     WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
@@ -199,6 +199,11 @@ BOOL setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
 
     if (!(flags & SWP_NOACTIVATE))
         activate(hwnd, WA_ACTIVE);
+    bool redrawn = (flags & SWP_SHOWWINDOW) ||
+                   (wasVisible && !(flags & SWP_HIDEWINDOW) && !(flags & SWP_NOREDRAW) &&
+                    (clientSized || (flags & SWP_FRAMECHANGED)));
+    if (redrawn && !(flags & SWP_DEFERERASE))
+        eraseNow(hwnd, true);
     if (!(w = findWindow(hwnd)))
         return TRUE;
 

@@ -82,33 +82,33 @@ TEST_F(DefWindowProcTest, WindowsWithoutASystemMenuHaveNoCloseButton) {
 }
 
 struct HitCase {
-    const char* what;
-    int x, y; // from the window's top-left corner; negative from the right/bottom edge
+    int x, y; // screen; the windows span (100, 100) to (400, 300)
     int hit;
 };
 
+// Where each part starts, as Wine reports it for the same windows.
 TEST_F(DefWindowProcTest, HitTestingTheClassicFrame) {
-    HWND w = create(WS_OVERLAPPEDWINDOW, 100, 100, 300, 200);
-    const HitCase cases[] = {
-        {"client", 50, 50, HTCLIENT},
-        {"caption", 100, 10, HTCAPTION},
-        {"system menu", 8, 10, HTSYSMENU},
-        {"close", -12, 10, HTCLOSE},
-        {"maximize", -30, 10, HTMAXBUTTON},
-        {"minimize", -46, 10, HTMINBUTTON},
-        {"left edge", 1, 100, HTLEFT},
-        {"bottom edge", 150, -2, HTBOTTOM},
-        {"bottom right corner", -2, -2, HTBOTTOMRIGHT},
-        {"top left corner", 0, 0, HTTOPLEFT},
+    HWND sizable = create(WS_OVERLAPPEDWINDOW, 100, 100, 300, 200);
+    const HitCase sizableCases[] = {
+        {300, 110, HTCAPTION},    {342, 110, HTMINBUTTON}, {360, 110, HTMAXBUTTON},
+        {378, 110, HTCLOSE},      {396, 110, HTTOPRIGHT},  {390, 100, HTTOPRIGHT},
+        {390, 104, HTCLOSE},      {390, 121, HTCLOSE},     {390, 122, HTNOWHERE},
+        {390, 123, HTCLIENT},     {100, 110, HTTOPLEFT},   {104, 110, HTSYSMENU},
+        {122, 110, HTCAPTION},    {100, 121, HTTOPLEFT},   {100, 122, HTLEFT},
+        {100, 278, HTBOTTOMLEFT}, {250, 299, HTBOTTOM},    {399, 299, HTBOTTOMRIGHT},
+        {99, 150, HTNOWHERE},     {400, 150, HTNOWHERE},
     };
-    for (const HitCase& c : cases) {
-        int x = c.x >= 0 ? 100 + c.x : 400 + c.x;
-        int y = c.y >= 0 ? 100 + c.y : 300 + c.y;
-        EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)), c.hit) << c.what;
-    }
-    EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(99, 100)), HTNOWHERE);
-    HWND dialog = create(WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, 300, 200);
-    EXPECT_EQ(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(101, 200)), HTBORDER);
+    for (const HitCase& c : sizableCases)
+        EXPECT_EQ(SendMessageA(sizable, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit)
+            << c.x << ", " << c.y;
+    HWND dialog = create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 100, 100, 300, 200);
+    const HitCase dialogCases[] = {
+        {300, 110, HTCAPTION}, {343, 110, HTMINBUTTON}, {361, 110, HTMAXBUTTON},
+        {379, 110, HTCLOSE},   {397, 110, HTBORDER},    {101, 200, HTBORDER},
+    };
+    for (const HitCase& c : dialogCases)
+        EXPECT_EQ(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit)
+            << c.x << ", " << c.y;
 }
 
 TEST_F(DefWindowProcTest, SystemCommandsMinimizeAndRestore) {

@@ -17,6 +17,7 @@ TEST_F(FocusTest, ShowingTheFirstWindowActivatesTheProgram) {
                                    {WM_NCACTIVATE, wparam, TRUE},
                                    {WM_ACTIVATE, wparam | lparam, WA_ACTIVE, 0},
                                    {WM_SETFOCUS, wparam, 0},
+                                   {WM_ERASEBKGND}, // at once, while the region is invalid
                                    {WM_WINDOWPOSCHANGED},
                                    {WM_SIZE, wparam, SIZE_RESTORED},
                                    {WM_MOVE},
@@ -240,6 +241,41 @@ TEST_F(FocusTest, MinimizeActivatesTheNextWindowAndRestoreComesBack) {
     for (const Logged& m : log.of(b))
         sizedBack = sizedBack || (m.message == WM_SIZE && m.wParam == SIZE_RESTORED);
     EXPECT_TRUE(sizedBack);
+}
+
+// SetWindowPos activates a top-level window unless told not to, shown or not; an
+// overlapped window still hears its first WM_SIZE and WM_MOVE when it is first shown.
+TEST_F(FocusTest, SetWindowPosActivatesHiddenWindowsToo) {
+    HWND w = create(0, 0, 0, 1, 1);
+    log.clear();
+    SetWindowPos(w, nullptr, 91, 60, 424, 312, SWP_NOZORDER);
+    EXPECT_EQ(GetActiveWindow(), w);
+    EXPECT_FALSE(IsWindowVisible(w));
+    static const Expected moved[] = {{WM_WINDOWPOSCHANGING},
+                                     {WM_GETMINMAXINFO},
+                                     {WM_NCCALCSIZE, wparam, TRUE},
+                                     {WM_ACTIVATEAPP, wparam, TRUE},
+                                     {WM_NCACTIVATE, wparam, TRUE},
+                                     {WM_ACTIVATE, wparam, WA_ACTIVE},
+                                     {WM_SETFOCUS},
+                                     {WM_WINDOWPOSCHANGED},
+                                     {WM_MOVE},
+                                     {WM_SIZE},
+                                     {0}};
+    EXPECT_SEQUENCE(log.of(w), moved);
+    log.clear();
+    ShowWindow(w, SW_SHOW);
+    static const Expected shown[] = {{WM_SHOWWINDOW, wparam, TRUE},
+                                     {WM_WINDOWPOSCHANGING},
+                                     {WM_ERASEBKGND},
+                                     {WM_WINDOWPOSCHANGED},
+                                     {WM_SIZE},
+                                     {WM_MOVE},
+                                     {0}};
+    EXPECT_SEQUENCE(log.of(w), shown);
+    HWND other = create(0, 0, 0, 1, 1);
+    SetWindowPos(other, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(GetActiveWindow(), w);
 }
 
 TEST_F(FocusTest, HiddenWindowsCanBeBroughtToTheForeground) {

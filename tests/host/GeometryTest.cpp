@@ -14,8 +14,8 @@ struct FrameCase {
     RECT frame; // the client's distance from each edge of the window
 };
 
-// The classic theme: 1-pixel border, 3-pixel dialog frame, 4-pixel sizing frame, 19-pixel
-// caption (15 for tool windows), 2-pixel client edge.
+// The classic look: 1-pixel border, 3-pixel dialog frame, 4-pixel sizing frame, 19-pixel
+// caption (16 for tool windows), 2-pixel client edge, 17-pixel scroll bars.
 const FrameCase frames[] = {
     {"overlapped, style 0", 0, 0, {3, 22, 3, 3}},
     {"overlapped window", WS_OVERLAPPEDWINDOW, 0, {4, 23, 4, 4}},
@@ -24,11 +24,11 @@ const FrameCase frames[] = {
     {"popup with dialog frame", WS_POPUP | WS_DLGFRAME, 0, {3, 3, 3, 3}},
     {"popup with caption", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, {3, 22, 3, 3}},
     {"sizing popup", WS_POPUP | WS_THICKFRAME, 0, {4, 4, 4, 4}},
-    {"tool window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, {3, 18, 3, 3}},
+    {"tool window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, {3, 19, 3, 3}},
     {"client edge", WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE, {3, 3, 3, 3}},
     {"static edge", WS_POPUP, WS_EX_STATICEDGE, {1, 1, 1, 1}},
     {"modal frame", WS_POPUP, WS_EX_DLGMODALFRAME, {3, 3, 3, 3}},
-    {"scroll bars", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 16, 16}},
+    {"scroll bars", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 17, 17}},
 };
 
 TEST_F(GeometryTest, FramesFollowTheStyle) {

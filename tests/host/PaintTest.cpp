@@ -75,6 +75,53 @@ TEST_F(PaintTest, FEraseSaysWhetherTheBackgroundStillNeedsFilling) {
     }
 }
 
+// Showing and growing erase at once, before WM_PAINT: the handler sees the region still
+// invalid. A refused erase is not offered again; BeginPaint's fErase reports it instead.
+TEST_F(PaintTest, ShowingAndGrowingEraseAtOnce) {
+    struct Case {
+        const char* what;
+        LRESULT eraseAnswer;
+        BOOL fErase;
+    } cases[] = {{"refused", 0, TRUE}, {"done", 1, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND w = create(WS_POPUP, 0, 0, 100, 80);
+        SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(paintingProc));
+        seen = PaintSeen{};
+        seen.eraseAnswer = c.eraseAnswer;
+        ShowWindow(w, SW_SHOWNA);
+        EXPECT_EQ(seen.updateDuringErase, TRUE);
+        EXPECT_EQ(seen.paints, 0);
+        seen.updateDuringErase = -1;
+        pump();
+        EXPECT_EQ(seen.updateDuringErase, -1); // not offered a second time
+        EXPECT_EQ(seen.paints, 1);
+        EXPECT_EQ(seen.ps.fErase, c.fErase);
+
+        seen = PaintSeen{};
+        seen.eraseAnswer = c.eraseAnswer;
+        MoveWindow(w, 0, 0, 120, 80, TRUE);
+        EXPECT_EQ(seen.updateDuringErase, TRUE);
+        pump();
+        EXPECT_EQ(seen.ps.fErase, c.fErase);
+        EXPECT_EQ(seen.ps.rcPaint, rect(100, 0, 120, 80));
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(PaintTest, ShowingSendsTheFramePaintFirst) {
+    HWND w = create(WS_POPUP, 0, 0, 100, 80);
+    log.clear();
+    ShowWindow(w, SW_SHOWNA);
+    std::vector<UINT> painting;
+    for (const Logged& m : log.entries())
+        if (m.message == WM_NCPAINT || m.message == WM_ERASEBKGND ||
+            m.message == WM_WINDOWPOSCHANGED)
+            painting.push_back(m.message);
+    std::vector<UINT> expected{WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED};
+    EXPECT_EQ(painting, expected);
+}
+
 TEST_F(PaintTest, TheUpdateRegionCollectsInvalidatedRectangles) {
     HWND w = settled();
     RECT a{10, 10, 20, 20}, b{30, 5, 40, 15}, outside{200, 200, 300, 300},

@@ -249,7 +249,7 @@ TEST_F(WindowTest, ChangingTheStyleIsAnnounced) {
     HWND w = create(WS_POPUP);
     log.clear();
     LONG_PTR old = SetWindowLongPtrA(w, GWL_STYLE, WS_POPUP | WS_BORDER);
-    EXPECT_EQ(static_cast<DWORD>(old), static_cast<DWORD>(WS_POPUP | WS_CLIPSIBLINGS));
+    EXPECT_EQ(old, static_cast<LONG_PTR>(WS_POPUP | WS_CLIPSIBLINGS)); // not sign-extended
     static const Expected seq[] = {{WM_STYLECHANGING, wparam, static_cast<WPARAM>(GWL_STYLE)},
                                    {WM_STYLECHANGED, wparam, static_cast<WPARAM>(GWL_STYLE)},
                                    {0}};
