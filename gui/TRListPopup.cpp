@@ -144,8 +144,11 @@ int32_t TRListPopup::fitToItems(const TRRect& area) {
     // A bar kept from an earlier opening follows the popup and the items as they are now.
     if (scrollBar_->getRect() != barRect)
         scrollBar_->setRect(barRect);
-    if (scrollBar_->maximum() != n - 1 || scrollBar_->pageSize() != rows)
-        scrollBar_->setRange(0, n - 1, scrollBar_->position(), rows);
+    // The position is kept within the last full page, so the range set here is the range
+    // found on the next paint and painting comes to rest.
+    const int32_t lastTop = n - rows;
+    const int32_t top = scrollBar_->position() < lastTop ? scrollBar_->position() : lastTop;
+    scrollBar_->setRange(0, n - 1, top, rows);
     return rows;
 }
 

@@ -70,17 +70,22 @@ TRScrollBar::~TRScrollBar() {
 }
 
 void TRScrollBar::setRange(int32_t minimum, int32_t maximum, int32_t position, int32_t pageSize) {
-    minimum_ = minimum;
-    maximum_ = maximum < minimum ? minimum : maximum;
-    if (position > maximum_)
-        position = maximum_ - 1;
-    if (position < minimum_)
-        position = minimum_;
+    if (maximum < minimum)
+        maximum = minimum;
+    if (position > maximum)
+        position = maximum - 1;
+    if (position < minimum)
+        position = minimum;
     // The range holds maximum - minimum + 1 positions, so a page starting at position
     // can show at most maximum - position + 1 of them. Cutting it one shorter would let
     // the list scroll one row past its last item.
-    if (int64_t(position) + pageSize > int64_t(maximum_) + 1)
-        pageSize = maximum_ - position + 1;
+    if (int64_t(position) + pageSize > int64_t(maximum) + 1)
+        pageSize = maximum - position + 1;
+    if (minimum == minimum_ && maximum == maximum_ && position == position_ &&
+        pageSize == pageSize_)
+        return;
+    minimum_ = minimum;
+    maximum_ = maximum;
     position_ = position;
     pageSize_ = pageSize;
     layOutParts();
