@@ -244,8 +244,6 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
         return TRUE;
-    case WM_DEVICECHANGE:
-        return TRUE; // grants every query
     default:
         return 0;
     }

@@ -176,9 +176,11 @@ TEST_F(DefWindowProcTest, IconsAreKeptPerSize) {
     EXPECT_EQ(host::windowIcon(w, false), small);
 }
 
-TEST_F(DefWindowProcTest, DeviceChangeQueriesAreGranted) {
+// Only BROADCAST_QUERY_DENY refuses a device query; the default answer, 0 as on Wine,
+// lets it pass.
+TEST_F(DefWindowProcTest, DeviceChangeQueriesPassByDefault) {
     HWND w = create();
-    EXPECT_EQ(DefWindowProcA(w, WM_DEVICECHANGE, 0x8001, 0), TRUE);
+    EXPECT_EQ(DefWindowProcA(w, WM_DEVICECHANGE, 0x8001, 0), 0);
 }
 
 TEST_F(DefWindowProcTest, CancelModeReleasesTheCapture) {
