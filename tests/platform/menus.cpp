@@ -332,6 +332,30 @@ void testMenuScript() {
     pumpMessages();
     recorder().forget();
 }
+
+// A reset leaves no menu, no scripted step and no record behind.
+void testResetClearsTheShell() {
+    freshDesktop();
+    HWND owner = createWindow(1, kClass, 0, 0, 0, 0, 0);
+    HMENU menu = trayMenu();
+    TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
+    MessageBoxA(nullptr, "before", "before", MB_OK);
+    host::chooseMenuItem(kExit);
+    host::answerMessageBox(IDCANCEL);
+
+    freshDesktop();
+    ok(host::liveMenus() == 0 && GetMenuItemCount(menu) == -1, "the reset took the menu");
+    ok(host::shownMenus().empty() && host::shownMessageBoxes().empty(),
+       "and the records of what was shown");
+    owner = createWindow(1, kClass, 0, 0, 0, 0, 0);
+    menu = trayMenu();
+    ok(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr) == 0,
+       "a menu choice scripted before the reset is gone");
+    ok(MessageBoxA(nullptr, "after", "after", MB_OKCANCEL) == IDOK, "so is a scripted answer");
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    recorder().forget();
+}
 #endif
 
 } // namespace
@@ -345,6 +369,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 #ifndef _WIN32
     testMessageBoxes();
     testMenuScript();
+    testResetClearsTheShell();
 #endif
     return finish("menus");
 }

@@ -192,6 +192,11 @@ void testTipIsBoundedByItsField() {
     NOTIFYICONDATAA tooSmall = iconData(hwnd, 10, true, "small");
     tooSmall.cbSize = (DWORD)NOTIFYICONDATAA_V1_SIZE - 1;
     ok(!Shell_NotifyIconA(NIM_ADD, &tooSmall), "a structure shorter than the first is refused");
+
+    NOTIFYICONDATAA left = iconData(hwnd, 11, true, "left behind");
+    Shell_NotifyIconA(NIM_ADD, &left);
+    freshDesktop();
+    ok(host::trayIcons().empty(), "a reset clears the notification area");
     DestroyWindow(hwnd);
     recorder().forget();
 }
