@@ -95,9 +95,10 @@ const Punctuation punctuation[] = {
     {VK_OEM_6, ']', '}', 0x1D},   {VK_OEM_7, '\'', '"', -1},     {VK_OEM_102, '\\', '|', 0x1C},
 };
 
-// The character a key makes, or -1. Ctrl makes control characters where the layout has
-// them (Ctrl+Tab has none); Ctrl together with Alt is AltGr, which the US layout leaves
-// without characters; Alt alone keeps the plain character, which becomes WM_SYSCHAR.
+// The character a key makes, or -1, checked against Wine's US layout. Ctrl makes control
+// characters where the layout has them (Ctrl+Tab and Ctrl+digit have none); Ctrl together
+// with Alt is AltGr, which the US layout leaves without characters; Alt alone keeps the
+// plain character, which becomes WM_SYSCHAR.
 int characterFor(UINT vk) {
     bool shift = keyIsDown(VK_SHIFT);
     bool ctrl = keyIsDown(VK_CONTROL);
@@ -125,7 +126,7 @@ int characterFor(UINT vk) {
     case VK_ESCAPE:
         return 0x1B;
     case VK_BACK:
-        return ctrl ? 0x7F : '\b';
+        return '\b'; // Ctrl too, as Wine's layout has it
     case VK_TAB:
         return ctrl ? -1 : '\t';
     case VK_CANCEL:
