@@ -1,0 +1,69 @@
+// Reading the driver's mixer-state record defensively. The record comes from outside the
+// program: its counts may exceed the fixed arrays they describe, its names may fill their
+// fields without a terminating NUL, and its ranges may be empty. Every reader of the panel
+// goes through these, at every use, since the record is replaced by whatever the driver
+// answers after each write.
+#pragma once
+
+#include "device/MixerState.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace mixerrecord {
+
+// Channels per group, faders per channel and sync sources the record has room for.
+constexpr int kSlots = 8;
+
+inline int clampToSlots(int32_t count) {
+    return count < 0 ? 0 : count > kSlots ? kSlots : count;
+}
+
+// A count of 0 or less hides the group.
+inline int usedChannels(const MixerGroup& group) {
+    return clampToSlots(group.channelCount);
+}
+
+// -1 stands for one fader; anything below it for none at all, so that no strip is built
+// for it and no running position moves backwards.
+inline int usedFaders(const MixerChannel& channel) {
+    return channel.faderCount == -1 ? 1 : clampToSlots(channel.faderCount);
+}
+
+inline int usedSyncSources(const MixerSync& sync) {
+    return clampToSlots(sync.count);
+}
+
+// The index a one-hot mask stands for; -1 for no bit or several.
+inline int maskIndex(uint8_t mask) {
+    for (int i = 0; i < kSlots; ++i)
+        if (mask == (1u << i))
+            return i;
+    return -1;
+}
+
+inline uint8_t maskOf(int index) {
+    return static_cast<uint8_t>(1u << index);
+}
+
+// A range the fader accepts; the others leave it at its own default range.
+inline bool hasRange(const FaderLevel& level) {
+    return level.min < level.max;
+}
+
+// A name field as text: up to its NUL, or up to the end of its 64 bytes without one.
+class FieldText {
+public:
+    explicit FieldText(const char (&field)[64]) {
+        const size_t length = strnlen(field, sizeof field);
+        std::memcpy(text_, field, length);
+        text_[length] = '\0';
+    }
+
+    const char* text() const { return text_; }
+
+private:
+    char text_[64 + 1];
+};
+
+} // namespace mixerrecord

@@ -1,0 +1,255 @@
+// The panel window and its layout: its size with and without a card, the fixed widgets,
+// the selector row, the strip width and where the groups go.
+#include "PanelFixture.h"
+
+#include "gui/TRButton.h"
+#include "gui/TRComboBox.h"
+#include "gui/TRGroupBox.h"
+#include "gui/TRImageView.h"
+#include "gui/TRLabel.h"
+
+#include <optional>
+
+namespace paneltest {
+namespace {
+
+class PanelLayout : public PanelTest {};
+
+void expectRect(const TRWidget* w, const TRRect& r, const char* what) {
+    ASSERT_NE(w, nullptr) << what;
+    const TRRect& a = w->getRect();
+    EXPECT_EQ(a, r) << what << " is at (" << a.x << ", " << a.y << ", " << a.width << ", "
+                    << a.height << ")";
+}
+
+TEST_F(PanelLayout, WithoutACardOnlyTheHeaderAndTheCloseButtonShow) {
+    MixerPanel& p = open();
+    const RECT client = host::clientRect(window());
+    EXPECT_EQ(client.right, 424);
+    EXPECT_EQ(client.bottom, 80);
+    EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
+    const RECT frame = host::windowRect(window());
+    EXPECT_EQ(frame.left, 91);
+    EXPECT_EQ(frame.top, 60);
+
+    expectRect(p.closeButton(), TRRect(352, 56, 70, 20), "close button");
+    expectRect(p.headerImage(), TRRect(1, 1, 422, 41), "header");
+    EXPECT_STREQ(p.closeButton()->getText(), "Close");
+    EXPECT_EQ(p.childCount(), 2);
+    EXPECT_EQ(p.device(), nullptr);
+    EXPECT_EQ(p.syncSelector(), nullptr);
+    EXPECT_EQ(p.outputWidgets().box, nullptr);
+
+    // The close button ends the panel, which stays in the tray: the loop returns its id.
+    EXPECT_EQ(run(click(p.closeButton())), p.closeButton()->getId());
+    EXPECT_FALSE(host::isVisible(window()));
+}
+
+TEST_F(PanelLayout, EnterAndEscapeCloseThePanel) {
+    for (UINT key : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
+        plug(CardPreset::Typical);
+        MixerPanel& p = open();
+        EXPECT_EQ(run({[key] { host::pressKey(key); }}), p.closeButton()->getId());
+        startOver();
+    }
+}
+
+TEST_F(PanelLayout, WithACardTheClientIs280High) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    const RECT client = host::clientRect(window());
+    EXPECT_EQ(client.right, 424);
+    EXPECT_EQ(client.bottom, 280);
+    EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
+    expectRect(p.closeButton(), TRRect(352, 256, 70, 20), "close button");
+    EXPECT_EQ(p.top(), 47);
+    EXPECT_EQ(p.left(), 5);
+    EXPECT_EQ(p.usableWidth(), 414);
+    EXPECT_NE(p.device(), nullptr);
+}
+
+struct RowCase {
+    const char* what;
+    bool sync;
+    bool inputMonitor;
+    std::optional<TRRect> syncLabel, syncSelector, inputMonitorLabel, inputMonitorSelector;
+    int groupTop, groupHeight;
+};
+
+const RowCase kRowCases[] = {
+    {"sync sources only", true, false, TRRect(5, 49, 40, 18), TRRect(50, 47, 100, 18), std::nullopt,
+     std::nullopt, 67, 179},
+    {"input monitor only", false, true, std::nullopt, std::nullopt, TRRect(5, 49, 80, 18),
+     TRRect(90, 47, 120, 18), 67, 179},
+    {"both", true, true, TRRect(5, 49, 40, 18), TRRect(50, 47, 100, 18), TRRect(165, 49, 80, 18),
+     TRRect(250, 47, 120, 18), 67, 179},
+    {"neither", false, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 47, 199},
+};
+
+TEST_F(PanelLayout, TheSelectorRowTakesWhatTheCardHas) {
+    for (const RowCase& c : kRowCases) {
+        SCOPED_TRACE(c.what);
+        MixerState s{};
+        s.output = group(1, {channel("Master", 1)});
+        if (c.sync)
+            setSync(s, {"Internal", "S/PDIF", "Word Clock"});
+        s.inputMonitorPresent = c.inputMonitor;
+        plug(s);
+        MixerPanel& p = open();
+
+        const auto expectOptional = [](const TRWidget* w, const std::optional<TRRect>& r,
+                                       const char* what) {
+            if (r)
+                expectRect(w, *r, what);
+            else
+                EXPECT_EQ(w, nullptr) << what;
+        };
+        expectOptional(p.syncLabel(), c.syncLabel, "sync label");
+        expectOptional(p.syncSelector(), c.syncSelector, "sync selector");
+        expectOptional(p.inputMonitorLabel(), c.inputMonitorLabel, "input monitor label");
+        expectOptional(p.inputMonitorSelector(), c.inputMonitorSelector, "input monitor selector");
+        EXPECT_EQ(p.groupTop(), c.groupTop);
+        EXPECT_EQ(p.groupHeight(), c.groupHeight);
+        expectRect(p.outputWidgets().box, TRRect(5, c.groupTop, 75, c.groupHeight), "group box");
+
+        if (c.sync) {
+            EXPECT_STREQ(p.syncLabel()->getText(), "Sync");
+            ASSERT_EQ(p.syncSelector()->count(), 3);
+            EXPECT_STREQ(p.syncSelector()->itemText(0), "Internal");
+            EXPECT_STREQ(p.syncSelector()->itemText(1), "S/PDIF");
+            EXPECT_STREQ(p.syncSelector()->itemText(2), "Word Clock");
+        }
+        if (c.inputMonitor) {
+            EXPECT_STREQ(p.inputMonitorLabel()->getText(), "Input monitor");
+            ASSERT_EQ(p.inputMonitorSelector()->count(), 3);
+            EXPECT_STREQ(p.inputMonitorSelector()->itemText(0), "on");
+            EXPECT_STREQ(p.inputMonitorSelector()->itemText(1), "off");
+            EXPECT_STREQ(p.inputMonitorSelector()->itemText(2), "ASIO controlled");
+        }
+        startOver();
+    }
+}
+
+TEST_F(PanelLayout, TheSyncSelectorShowsTheOneChosenSource) {
+    struct Case {
+        uint8_t mask;
+        int index;
+    };
+    // A mask names one source; none or several bits name none.
+    const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {0, -1}, {3, -1}, {6, -1}, {255, -1}};
+    MixerState s{};
+    setSync(s, {"Internal", "S/PDIF", "Word Clock"});
+    plug(s);
+    for (const Case& c : cases) {
+        s.sync.selectedMask = c.mask;
+        card().setState(s);
+        MixerPanel& p = open();
+        EXPECT_EQ(p.syncSelector()->selectedIndex(), c.index) << "mask " << int(c.mask);
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+TEST_F(PanelLayout, TheInputMonitorSelectorShowsTheMode) {
+    struct Case {
+        uint8_t asio, on;
+        int index;
+    };
+    // ASIO control wins over the on byte; any nonzero byte counts as set.
+    const Case cases[] = {{1, 1, 2}, {1, 0, 2}, {0, 1, 0}, {0, 0, 1}, {0, 7, 0}, {9, 0, 2}};
+    MixerState s{};
+    s.inputMonitorPresent = 1;
+    plug(s);
+    for (const Case& c : cases) {
+        s.inputMonitorAsio = c.asio;
+        s.inputMonitorOn = c.on;
+        card().setState(s);
+        MixerPanel& p = open();
+        EXPECT_EQ(p.inputMonitorSelector()->selectedIndex(), c.index)
+            << "asio " << int(c.asio) << ", on " << int(c.on);
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+TEST_F(PanelLayout, TheStripWidthSharesTheWidthAmongTheStrips) {
+    MixerState twoGroups{};
+    twoGroups.output = group(1, {channel("A", 4), channel("B", 6)});
+    twoGroups.input = group(0, {channel("C", 8), channel("D", 1)});
+    MixerState unavailable = twoGroups;
+    // A channel the user can neither move nor mute asks for no room.
+    unavailable.output.channels[1].levelAvailable = 0;
+    unavailable.output.channels[1].muteAvailable = 0;
+    struct Case {
+        const char* what;
+        MixerState state;
+        int stripWidth;
+    };
+    const Case cases[] = {
+        {"one channel of one fader: two widths, at most 50", presetState(CardPreset::OneFader), 50},
+        {"the typical card: 4 + 4 + 4 strips", presetState(CardPreset::Typical), 414 / 12},
+        {"three groups needing 8 strips each", presetState(CardPreset::Largest), 17},
+        {"two groups: 10 side by side, 8 one at a time", twoGroups, 414 / 18},
+        {"a channel with neither level nor mute", unavailable, 414 / 12},
+        {"no strips at all", presetState(CardPreset::SyncOnly), 40},
+    };
+    for (const Case& c : cases) {
+        plug(c.state);
+        MixerPanel& p = open();
+        EXPECT_EQ(p.stripWidth(), c.stripWidth) << c.what;
+        startOver();
+    }
+}
+
+TEST_F(PanelLayout, GroupsGoFromLeftToRightInMonitorInputOutputOrder) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    // Four strips of 34 pixels each, 5 pixels apart.
+    expectRect(p.monitorWidgets().box, TRRect(5, 67, 136, 179), "Monitor");
+    expectRect(p.inputWidgets().box, TRRect(146, 67, 136, 179), "Input");
+    expectRect(p.outputWidgets().box, TRRect(287, 67, 136, 179), "Output");
+    EXPECT_STREQ(p.monitorWidgets().box->getText(), "Monitor");
+    EXPECT_STREQ(p.inputWidgets().box->getText(), "Input");
+    EXPECT_STREQ(p.outputWidgets().box->getText(), "Output");
+    EXPECT_EQ(p.nextGroupX(), 428);
+}
+
+TEST_F(PanelLayout, AGroupWithoutChannelsTakesNoSpace) {
+    for (int32_t count : {0, -1, INT32_MIN}) {
+        MixerState s{};
+        s.monitor = group(1, {channel("M", 2)});
+        s.monitor.channelCount = count;
+        s.output = group(1, {channel("Master", 2)});
+        plug(s);
+        MixerPanel& p = open();
+        EXPECT_EQ(p.monitorWidgets().box, nullptr) << "channel count " << count;
+        // Two strips of 50 are narrower than a group may be.
+        expectRect(p.outputWidgets().box, TRRect(5, 47, 100, 199), "Output");
+        startOver();
+    }
+}
+
+TEST_F(PanelLayout, AFailedReadShowsAConnectedPanelWithoutControls) {
+    for (CardFault fault : {CardFault::FailRead, CardFault::InvalidRecord}) {
+        plug(CardPreset::Typical);
+        card().setFault(fault);
+        MixerPanel& p = open();
+        EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
+        EXPECT_EQ(host::clientRect(window()).bottom, 280);
+        EXPECT_EQ(p.childCount(), 2) << "only the close button and the header";
+        EXPECT_GE(reads(), 1);
+        startOver();
+    }
+}
+
+TEST_F(PanelLayout, ACardThatCannotBeOpenedLeavesThePanelNotConnected) {
+    plug(CardPreset::Typical);
+    card().setFault(CardFault::RefuseOpen);
+    MixerPanel& p = open();
+    EXPECT_EQ(p.device(), nullptr);
+    EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
+    EXPECT_EQ(reads(), 0);
+}
+
+} // namespace
+} // namespace paneltest
