@@ -421,6 +421,81 @@ TEST_F(Keys, WithoutAFocusWidgetTheTreeGetsTheKeys) {
     EXPECT_CALLS(only(log, {"keyDown"}), expected);
 }
 
+TEST_F(Keys, ModifierKeysAndButtonsComeWithTheEvents) {
+    focused->logsModifiers = true;
+    focused->consumes = guitest::ConsumeAll;
+    run({[&] {
+             log.clear();
+             host::pressKey(VK_RIGHT, {VK_SHIFT});
+             host::pressKey(VK_LEFT, {VK_CONTROL});
+             host::pressKey('M', {VK_MENU}); // WM_SYSCHAR
+         },
+         [&] {
+             host::keyDown(VK_SHIFT);
+             host::mouseDown(hwnd(), 25, 25, host::MouseButton::Right);
+         },
+         [&] {
+             host::mouseUp(hwnd(), 25, 25, host::MouseButton::Right);
+             host::keyUp(VK_SHIFT);
+         },
+         [&] {
+             host::keyDown(VK_CONTROL);
+             host::mouseDown(hwnd(), 26, 26);
+         },
+         [&] {
+             host::mouseUp(hwnd(), 26, 26);
+             host::keyUp(VK_CONTROL);
+         },
+         end()});
+    using guitest::FlagAlt;
+    using guitest::FlagCtrl;
+    using guitest::FlagLeft;
+    using guitest::FlagRight;
+    using guitest::FlagShift;
+    // The buttons are those down during the event: a release no longer has its own.
+    const std::vector<Call> expected = {
+        {"focused", "keyDown", TRKey::Right, 0, FlagShift},
+        {"focused", "keyDown", TRKey::Left, 0, FlagCtrl},
+        {"focused", "char", 'm', 0, FlagAlt},
+        {"focused", "mouseDown", 25, 25, FlagRight | FlagShift},
+        {"focused", "mouseUp", 25, 25, FlagShift},
+        {"focused", "mouseDown", 26, 26, FlagLeft | FlagCtrl},
+        {"focused", "mouseUp", 26, 26, FlagCtrl},
+    };
+    EXPECT_CALLS(only(log, {"keyDown", "char", "mouseDown", "mouseUp"}), expected);
+}
+
+// Windows sends these only to classes with CS_DBLCLKS; should one arrive all the same,
+// it is routed like any other press.
+TEST_F(Keys, ADoubleClickMessageReachesTheDoubleClickHandler) {
+    log.clear();
+    SendMessageA(hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(25, 26));
+    SendMessageA(hwnd(), WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(65, 27));
+    const std::vector<Call> expected = {
+        {"focused", "doubleClick", 25, 26},
+        {"group", "doubleClick", 25, 26},
+        {"sibling", "doubleClick", 65, 27},
+        {"group", "doubleClick", 65, 27},
+    };
+    EXPECT_CALLS(only(log, {"doubleClick"}), expected);
+}
+
+TEST_F(Keys, TabStopsAddedWhileTheDialogRunsAreNumberedAtOnce) {
+    run({[&] {
+             EXPECT_EQ(focused->getTabIndex(), 0);
+             // A strip arriving with its tab stops inside a container that is none.
+             auto* strip = new RecordingWidget(log, "strip", TRRect(250, 10, 50, 100));
+             auto* mute = new RecordingWidget(log, "mute", TRRect(255, 15, 20, 20));
+             makeTabStop(mute);
+             strip->addChild(mute);
+             EXPECT_EQ(mute->getTabIndex(), mute->getId()) << "not in a dialog yet";
+             dialog->addChild(strip);
+             EXPECT_EQ(mute->getTabIndex(), 1);
+             host::pressKey(VK_TAB);
+         },
+         [&] { EXPECT_EQ(guitest::nameOf(dialog->getFocus()), "mute"); }, end()});
+}
+
 // Tab navigation over five tab stops t0..t4 in tab order.
 
 struct TabCase {

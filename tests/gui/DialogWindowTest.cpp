@@ -249,6 +249,55 @@ TEST_F(DialogWindow, PostNotifyComesBackThroughTheWindow) {
     EXPECT_CALLS(log, expected);
 }
 
+TEST_F(DialogWindow, PumpMessagesDispatchesWhatIsQueuedAndReturns) {
+    makeDialog();
+    PostMessageA(hwnd(), TRModalDialog::kNotifyMessage, 0, 5);
+    PostMessageA(hwnd(), TRModalDialog::kNotifyMessage, 0, 6);
+    dialog->pumpMessages();
+    const std::vector<Call> expected = {{"dialog", "postedNotify", 5},
+                                        {"dialog", "postedNotify", 6}};
+    EXPECT_CALLS(log, expected);
+    EXPECT_FALSE(host::messageWaiting());
+}
+
+TEST_F(DialogWindow, TheCursorPositionIsInClientCoordinates) {
+    makeDialog();
+    run({[&] { host::mouseMove(hwnd(), 33, 44); },
+         [&] {
+             EXPECT_EQ(dialog->getCursorPos(), TRPoint(33, 44));
+             dialog->endModal(0);
+         }});
+}
+
+// Measures a text with the font of the painter it is given.
+class Measuring : public TRWidget {
+public:
+    explicit Measuring(const TRRect& r) : TRWidget(0, r) {}
+    void paint(TRPainter& p) override { width = p.textWidth("MMMM"); }
+    int typeId() override { return 103; }
+    int width = 0;
+};
+
+TEST_F(DialogWindow, EveryPainterUsesTheDialogsFont) {
+    makeDialog();
+    auto* m = new Measuring(TRRect(0, 0, 10, 10));
+    dialog->addChild(m);
+    int bold = 0;
+    run({[&] {
+             bold = m->width;
+             TRFont regular;
+             regular.setBold(false);
+             dialog->setFont(regular);
+             EXPECT_FALSE(dialog->getFont().bold());
+             m->invalidate(false);
+         },
+         [&] {
+             EXPECT_GT(bold, 0);
+             EXPECT_LT(m->width, bold) << "the regular cut is narrower";
+             dialog->endModal(0);
+         }});
+}
+
 TEST_F(DialogWindow, RestoreBringsAMinimizedWindowBack) {
     makeDialog();
     PlainWindow other;

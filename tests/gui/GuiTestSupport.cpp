@@ -18,7 +18,8 @@ std::vector<Call> CallLog::only(const std::string& what) const {
 std::string describe(const std::vector<Call>& calls) {
     std::ostringstream s;
     for (const Call& c : calls)
-        s << "    {\"" << c.who << "\", \"" << c.what << "\", " << c.a << ", " << c.b << "},\n";
+        s << "    {\"" << c.who << "\", \"" << c.what << "\", " << c.a << ", " << c.b
+          << (c.flags ? ", flags " + std::to_string(c.flags) : std::string()) << "},\n";
     if (calls.empty())
         s << "    (nothing)\n";
     return s.str();
@@ -45,14 +46,14 @@ RecordingWidget::~RecordingWidget() {
     log_.add(name_, "destroyed");
 }
 
-void RecordingWidget::record(const std::string& what, int a, int b) {
-    log_.add(name_, what, a, b);
+void RecordingWidget::record(const std::string& what, int a, int b, int flags) {
+    log_.add(name_, what, a, b, flags);
     if (reaction)
         reaction(*this, what);
 }
 
-bool RecordingWidget::input(unsigned kind, const std::string& what, int a, int b) {
-    record(what, a, b);
+bool RecordingWidget::input(unsigned kind, const std::string& what, int a, int b, int flags) {
+    record(what, a, b, logsModifiers ? flags : 0);
     // Read after the reaction: a widget that removed itself must still be alive here.
     return (consumes & kind) != 0;
 }
@@ -115,32 +116,46 @@ void RecordingWidget::paint(TRPainter& p) {
         record("paint", p.origin().x, p.origin().y);
 }
 
-bool RecordingWidget::onChar(char ch, bool, bool, bool) {
-    return input(ConsumeChar, "char", static_cast<unsigned char>(ch), 0);
+namespace {
+
+int keyFlags(bool shift, bool ctrl, bool alt) {
+    return (shift ? FlagShift : 0) | (ctrl ? FlagCtrl : 0) | (alt ? FlagAlt : 0);
 }
 
-bool RecordingWidget::onKeyUp(unsigned char virtualKey, bool, bool, bool) {
-    return input(ConsumeKeyUp, "keyUp", virtualKey, 0);
+int mouseFlags(bool left, bool right, bool shift, bool ctrl) {
+    return (left ? FlagLeft : 0) | (right ? FlagRight : 0) | (shift ? FlagShift : 0) |
+           (ctrl ? FlagCtrl : 0);
 }
 
-bool RecordingWidget::onKeyDown(int key, bool, bool, bool) {
-    return input(ConsumeKeyDown, "keyDown", key, 0);
+} // namespace
+
+bool RecordingWidget::onChar(char ch, bool shift, bool ctrl, bool alt) {
+    return input(ConsumeChar, "char", static_cast<unsigned char>(ch), 0,
+                 keyFlags(shift, ctrl, alt));
 }
 
-bool RecordingWidget::onMouseMove(int x, int y, bool, bool, bool, bool) {
-    return input(ConsumeMouseMove, "mouseMove", x, y);
+bool RecordingWidget::onKeyUp(unsigned char virtualKey, bool shift, bool ctrl, bool alt) {
+    return input(ConsumeKeyUp, "keyUp", virtualKey, 0, keyFlags(shift, ctrl, alt));
 }
 
-bool RecordingWidget::onMouseDown(int x, int y, bool, bool, bool, bool) {
-    return input(ConsumeMouseDown, "mouseDown", x, y);
+bool RecordingWidget::onKeyDown(int key, bool shift, bool ctrl, bool alt) {
+    return input(ConsumeKeyDown, "keyDown", key, 0, keyFlags(shift, ctrl, alt));
 }
 
-bool RecordingWidget::onMouseUp(int x, int y, bool, bool, bool, bool) {
-    return input(ConsumeMouseUp, "mouseUp", x, y);
+bool RecordingWidget::onMouseMove(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    return input(ConsumeMouseMove, "mouseMove", x, y, mouseFlags(left, right, shift, ctrl));
 }
 
-bool RecordingWidget::onDoubleClick(int x, int y, bool, bool, bool, bool) {
-    return input(ConsumeDoubleClick, "doubleClick", x, y);
+bool RecordingWidget::onMouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    return input(ConsumeMouseDown, "mouseDown", x, y, mouseFlags(left, right, shift, ctrl));
+}
+
+bool RecordingWidget::onMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    return input(ConsumeMouseUp, "mouseUp", x, y, mouseFlags(left, right, shift, ctrl));
+}
+
+bool RecordingWidget::onDoubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl) {
+    return input(ConsumeDoubleClick, "doubleClick", x, y, mouseFlags(left, right, shift, ctrl));
 }
 
 void RecordingWidget::onCaptureLost() {

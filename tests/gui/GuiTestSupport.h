@@ -17,24 +17,28 @@
 
 namespace guitest {
 
-// One received call: the widget's name, the operation, and up to two numbers (the point of
-// a mouse event, the key of a key event, the code of a button event).
+// One received call: the widget's name, the operation, up to two numbers (the point of a
+// mouse event, the key of a key event, the code of a button event) and, from widgets that
+// log them, the buttons and modifier keys that were down (Flag bits).
 struct Call {
     std::string who;
     std::string what;
     int a = 0;
     int b = 0;
+    int flags = 0;
 
     bool operator==(const Call& o) const {
-        return who == o.who && what == o.what && a == o.a && b == o.b;
+        return who == o.who && what == o.what && a == o.a && b == o.b && flags == o.flags;
     }
 };
+
+enum Flag : int { FlagLeft = 1, FlagRight = 2, FlagShift = 4, FlagCtrl = 8, FlagAlt = 16 };
 
 struct CallLog {
     std::vector<Call> calls;
 
-    void add(const std::string& who, const std::string& what, int a = 0, int b = 0) {
-        calls.push_back({who, what, a, b});
+    void add(const std::string& who, const std::string& what, int a = 0, int b = 0, int flags = 0) {
+        calls.push_back({who, what, a, b, flags});
     }
     void clear() { calls.clear(); }
     // Only the calls of one kind, for tests that look at a single kind among many.
@@ -75,6 +79,8 @@ public:
     bool focusable = false;
     bool stopsNotifications = false;
     bool logsPaint = true;
+    // Records the buttons and modifier keys of input events in Call::flags.
+    bool logsModifiers = false;
     // Runs inside every logged call, after logging: the place for a handler that changes
     // the tree while it is dispatched to.
     std::function<void(RecordingWidget& self, const std::string& what)> reaction;
@@ -103,8 +109,8 @@ public:
     void onCaptureLost() override;
 
 private:
-    void record(const std::string& what, int a = 0, int b = 0);
-    bool input(unsigned kind, const std::string& what, int a, int b);
+    void record(const std::string& what, int a = 0, int b = 0, int flags = 0);
+    bool input(unsigned kind, const std::string& what, int a, int b, int flags);
 
     CallLog& log_;
     std::string name_;
