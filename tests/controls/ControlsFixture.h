@@ -59,10 +59,11 @@ private:
 using Step = std::function<void()>;
 
 class ControlsTest : public ::testing::Test {
-protected:
+public:
     static constexpr int kClientWidth = 240;
     static constexpr int kClientHeight = 160;
 
+protected:
     void SetUp() override;
     void TearDown() override;
 
