@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test of the project, in the host and the asan configuration.
+# Builds and runs every test of the project, in the host and the asan configuration, and
+# builds the Windows program for 64-bit and 32-bit Windows (windows-x64, windows-x86).
 # On a fresh Debian machine run it as root once: it installs what the build needs.
+#   ./test.sh [PRESET...]   # only these configurations
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-    g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,14 +26,31 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-presets=("${@:-host}")
-[ $# -eq 0 ] && presets=(host asan)
+presets=("$@")
+# The cross builds come first, so that the last lines are those of the tests.
+[ $# -eq 0 ] && presets=(windows-x64 windows-x86 host asan)
 
-status=0
+# Every configuration is tried even after another has failed, so one run names every broken
+# step at the end.
+failed=()
 for preset in "${presets[@]}"; do
     echo "== $preset"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs" || status=1
+    if ! cmake --preset "$preset" >/dev/null; then
+        failed+=("$preset: configure")
+        continue
+    fi
+    if ! cmake --build --preset "$preset" -j "$jobs"; then
+        failed+=("$preset: build")
+        continue
+    fi
+    # The Windows configurations are cross builds: their tests run under Wine from the host
+    # configuration.
+    case "$preset" in windows-*) continue ;; esac
+    ctest --preset "$preset" -j "$jobs" || failed+=("$preset: tests")
 done
-exit $status
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "test.sh: failed steps:" >&2
+    printf '  %s\n' "${failed[@]}" >&2
+    exit 1
+fi
