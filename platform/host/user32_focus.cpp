@@ -160,7 +160,8 @@ HWND WINAPI SetCapture(HWND hwnd) {
     if (!checkWindow(hwnd))
         return nullptr;
     d.capture = hwnd;
-    if (previous && previous != hwnd && findWindow(previous))
+    // The holder hears WM_CAPTURECHANGED even when it takes the capture again.
+    if (previous && findWindow(previous))
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return previous;
 }
@@ -191,8 +192,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
         if (!(w = findWindow(hwnd)))
             return FALSE;
         w->style |= WS_DISABLED;
-        Desktop& d = desktop();
-        if (d.focus == hwnd || isDescendant(hwnd, d.focus))
+        // The window itself loses the focus; a child of it keeps it, as on Wine.
+        if (desktop().focus == hwnd)
             setFocusWindow(nullptr);
         if (findWindow(hwnd))
             SendMessageA(hwnd, WM_ENABLE, FALSE, 0);

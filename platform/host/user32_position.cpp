@@ -214,9 +214,9 @@ BOOL setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     wp.cy = heightOf(newWindow);
     SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
 
+    // The activation moving on from a hidden window is the caller's to do (ShowWindow,
+    // SetWindowPos, DestroyWindow each at their moment).
     if (flags & SWP_HIDEWINDOW) {
-        if (d.active == hwnd)
-            activateOther(hwnd);
         // A child that hides hands the focus to its parent.
         if (Window* hidden = findWindow(hwnd);
             hidden && hidden->parent && (d.focus == hwnd || isDescendant(hwnd, d.focus)))
@@ -230,7 +230,10 @@ BOOL setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
 using namespace host::detail;
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+    BOOL done = setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+    if (done && (flags & SWP_HIDEWINDOW) && desktop().active == hwnd)
+        activateOther(hwnd);
+    return done;
 }
 
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -360,6 +363,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
             return wasVisible;
     }
     flags |= show ? (wasVisible ? 0 : SWP_SHOWWINDOW) : SWP_HIDEWINDOW;
+    Desktop& d = desktop();
+    if (placement == Placement::Minimize && !isMinimized(*w)) {
+        // A window about to be minimized gives up the keyboard focus first.
+        if (d.focus == hwnd || isDescendant(hwnd, d.focus))
+            setFocusWindow(nullptr);
+        if (!(w = findWindow(hwnd)))
+            return wasVisible;
+    }
+    if (placement == Placement::Restore && isMinimized(*w)) {
+        if (!SendMessageA(hwnd, WM_QUERYOPEN, 0, 0) || !(w = findWindow(hwnd)))
+            return wasVisible; // the window asked to stay minimized
+    }
     RECT r = w->window;
     if (enterPlacement(*w, placement)) {
         r = placementRect(hwnd, placement);
@@ -369,8 +384,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     }
     setWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 
-    Desktop& d = desktop();
-    if (activateNext && d.active == hwnd)
+    if ((activateNext || !show) && d.active == hwnd)
         activateOther(hwnd);
     if ((w = findWindow(hwnd)) && show && w->needSize) {
         w->needSize = false;

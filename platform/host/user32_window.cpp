@@ -540,11 +540,12 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     if ((w = findWindow(hwnd)) && (w->style & WS_VISIBLE))
         setWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    if (d.active == hwnd || isDescendant(hwnd, d.active))
-        activateOther(hwnd);
-    // Owned windows go first, each completely, before their owner hears WM_DESTROY.
+    // Owned windows go first, each completely; then the activation moves on, and only then
+    // does the window hear WM_DESTROY.
     for (HWND o : ownedBy(hwnd))
         DestroyWindow(o);
+    if (d.active == hwnd)
+        activateOther(hwnd);
     if (d.focus == hwnd || isDescendant(hwnd, d.focus))
         setFocusWindow(nullptr);
     if (d.capture == hwnd || isDescendant(hwnd, d.capture))

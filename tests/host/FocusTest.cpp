@@ -181,6 +181,16 @@ TEST_F(FocusTest, DisablingTheFocusWindow) {
     EXPECT_SEQUENCE(log.of(w), enabled);
 }
 
+TEST_F(FocusTest, DisablingAParentLeavesTheFocusInItsChild) {
+    HWND parent = create(WS_VISIBLE);
+    HWND child = create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
+    SetFocus(child);
+    log.clear();
+    EnableWindow(parent, FALSE);
+    EXPECT_EQ(GetFocus(), child);
+    EXPECT_TRUE(log.of(child).empty());
+}
+
 TEST_F(FocusTest, DisablingTheCaptureHolderCancelsTheCapture) {
     HWND w = create(WS_VISIBLE);
     SetCapture(w);
@@ -198,6 +208,11 @@ TEST_F(FocusTest, CaptureChangesAreAnnouncedToTheLoser) {
     static const Expected lostToB[] = {{WM_CAPTURECHANGED, lparam, 0, (LPARAM)b}, {0}};
     EXPECT_SEQUENCE(log.of(a), lostToB);
     EXPECT_EQ(GetCapture(), b);
+    // Taking it again is announced too, to the holder itself.
+    log.clear();
+    EXPECT_EQ(SetCapture(b), b);
+    static const Expected again[] = {{WM_CAPTURECHANGED, lparam, 0, (LPARAM)b}, {0}};
+    EXPECT_SEQUENCE(log.of(b), again);
     log.clear();
     EXPECT_TRUE(ReleaseCapture());
     static const Expected released[] = {{WM_CAPTURECHANGED, lparam, 0, 0}, {0}};
@@ -276,6 +291,50 @@ TEST_F(FocusTest, SetWindowPosActivatesHiddenWindowsToo) {
     HWND other = create(0, 0, 0, 1, 1);
     SetWindowPos(other, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(GetActiveWindow(), w);
+}
+
+TEST_F(FocusTest, DestroyingTheActiveOwnerMovesTheActivationBetweenOwnedAndItself) {
+    HWND other = create(WS_VISIBLE);
+    HWND owner = create(WS_VISIBLE);
+    HWND owned = create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owner);
+    SetActiveWindow(owner);
+    log.clear();
+    DestroyWindow(owner);
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Logged& m : log.entries())
+        if (m.message == WM_DESTROY ||
+            (m.message == WM_ACTIVATE && LOWORD(m.wParam) != WA_INACTIVE))
+            order.emplace_back(m.hwnd, m.message);
+    std::vector<std::pair<HWND, UINT>> expected{
+        {owned, WM_DESTROY}, {other, WM_ACTIVATE}, {owner, WM_DESTROY}};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(GetFocus(), other);
+}
+
+TEST_F(FocusTest, MinimizingGivesUpTheFocusFirst) {
+    HWND w = create(WS_VISIBLE | WS_MINIMIZEBOX);
+    log.clear();
+    ShowWindow(w, SW_MINIMIZE);
+    std::vector<Logged> seen = log.of(w);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().message, static_cast<UINT>(WM_KILLFOCUS));
+    bool sizedDown = false;
+    for (const Logged& m : seen)
+        sizedDown =
+            sizedDown || (m.message == WM_SIZE && m.wParam == SIZE_MINIMIZED && m.lParam == 0);
+    EXPECT_TRUE(sizedDown);
+}
+
+TEST_F(FocusTest, AMinimizedWindowCanRefuseToOpen) {
+    HWND w = create(WS_VISIBLE);
+    ShowWindow(w, SW_MINIMIZE);
+    log.answer(WM_QUERYOPEN, FALSE);
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_TRUE(IsIconic(w));
+    log.answer(WM_QUERYOPEN, TRUE);
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(w));
 }
 
 TEST_F(FocusTest, HiddenWindowsCanBeBroughtToTheForeground) {
