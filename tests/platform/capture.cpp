@@ -123,6 +123,32 @@ const Message moveAfterRelease[] = {
     {0},
 };
 
+// A window waiting for WM_PAINT when the pointer moves over it: the move comes first
+const Message inputBeforePaint[] = {
+    {WM_NCHITTEST, sent | optional},
+    {WM_SETCURSOR, sent | wparamWindow | lparam, 1, MAKELONG(HTCLIENT, WM_MOUSEMOVE)},
+    {WM_MOUSEMOVE, posted | wparam | lparam32, 0, MAKELONG(30, 40)},
+    {WM_PAINT, posted},
+    {0},
+};
+
+void testInputComesBeforePaint() {
+    HWND hwnd = showPopup(1, 100, 100);
+    SetForegroundWindow(hwnd);
+    mouseMove(hwnd, 10, 10);
+    pumpInput(WM_MOUSEMOVE);
+    recorder().clear();
+
+    InvalidateRect(hwnd, nullptr, FALSE);
+    mouseMove(hwnd, 30, 40);
+    awaitQueuedInput();
+    pumpInput(WM_PAINT);
+    ok_sequence(inputBeforePaint, "input and a pending WM_PAINT");
+    DestroyWindow(hwnd);
+    pumpMessages();
+    recorder().forget();
+}
+
 void testMouseInputFollowsCapture() {
     HWND second = showPopup(2, 400, 100);
     HWND first = showPopup(1, 100, 100);
@@ -173,5 +199,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     testCaptureChangesHands();
     testDisablingEndsCapture();
     testMouseInputFollowsCapture();
+    testInputComesBeforePaint();
     return finish("capture");
 }

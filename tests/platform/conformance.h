@@ -367,6 +367,16 @@ inline void pumpInput(UINT awaited = 0) {
 #endif
 }
 
+// Waits until injected input has reached the thread's queue, so that what comes out of the
+// queue next shows its order, not the system's delay.
+inline void awaitQueuedInput() {
+#ifdef _WIN32
+    const DWORD start = GetTickCount();
+    while (!(HIWORD(GetQueueStatus(QS_INPUT)) & QS_INPUT) && GetTickCount() - start < 5000)
+        Sleep(5);
+#endif
+}
+
 // Input as a person gives it, at client coordinates of a window (which may lie outside it).
 // On Windows the pointer really moves and the events go through the system's input queue.
 inline void mouseMove(HWND hwnd, int x, int y) {
