@@ -115,7 +115,7 @@ void positionChanged(HWND hwnd, const WINDOWPOS& wp) {
     if (!w)
         return;
     if (!(wp.flags & swpNoClientMove)) {
-        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+        SendMessageA(hwnd, WM_MOVE, 0, pointParam(w->client.left, w->client.top));
         if (!(w = findWindow(hwnd)))
             return;
     }
@@ -187,7 +187,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hwnd, &p);
-        SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+        SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), pointParam(p.x, p.y));
         return 0;
     }
     case WM_CONTEXTMENU:

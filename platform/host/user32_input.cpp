@@ -228,7 +228,7 @@ bool cookMouse(InputEvent& e) {
         target = WindowFromPoint(e.point);
         if (!target)
             return false;
-        LPARAM where = MAKELPARAM(e.point.x, e.point.y);
+        LPARAM where = pointParam(e.point.x, e.point.y);
         if (!enabledChain(target)) {
             SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                          MAKELPARAM(static_cast<WORD>(HTERROR), e.message));
@@ -256,13 +256,13 @@ bool cookMouse(InputEvent& e) {
     if (hit == HTCLIENT) {
         POINT origin = clientOrigin(*w);
         e.msg = MSG{target,      message,
-                    mouseKeys(), MAKELPARAM(e.point.x - origin.x, e.point.y - origin.y),
+                    mouseKeys(), pointParam(e.point.x - origin.x, e.point.y - origin.y),
                     e.time,      e.point};
     } else {
         e.msg = MSG{target,
                     message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE),
                     static_cast<WPARAM>(hit),
-                    MAKELPARAM(e.point.x, e.point.y),
+                    pointParam(e.point.x, e.point.y),
                     e.time,
                     e.point};
     }

@@ -202,6 +202,12 @@ struct Desktop {
 Desktop& desktop();
 void resetWindowing();
 
+// A point as the system packs it into lParam: two signed 16-bit halves, the whole
+// sign-extended as a LONG, which is how 64-bit Windows and Wine deliver it.
+inline LPARAM pointParam(int x, int y) {
+    return static_cast<LPARAM>(static_cast<LONG>(MAKELONG(x, y)));
+}
+
 // Live window or null; destroyed windows are not found.
 Window* findWindow(HWND hwnd);
 // Like findWindow, and sets ERROR_INVALID_WINDOW_HANDLE when there is none.

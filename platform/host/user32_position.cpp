@@ -391,7 +391,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         SendMessageA(hwnd, WM_SIZE, sizeKind(*w),
                      MAKELPARAM(widthOf(w->client), heightOf(w->client)));
         if ((w = findWindow(hwnd)))
-            SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+            SendMessageA(hwnd, WM_MOVE, 0, pointParam(w->client.left, w->client.top));
     }
     return wasVisible ? TRUE : FALSE;
 }

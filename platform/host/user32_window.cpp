@@ -516,7 +516,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!w->needSize) {
         SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
                      MAKELPARAM(client.right - client.left, client.bottom - client.top));
-        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+        SendMessageA(hwnd, WM_MOVE, 0, pointParam(client.left, client.top));
     }
     notifyParent(hwnd, WM_CREATE);
     if (!findWindow(hwnd))

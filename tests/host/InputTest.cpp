@@ -55,7 +55,8 @@ TEST_F(InputTest, TheCaptureHolderGetsEverythingWithSignedClientCoordinates) {
     host::mouseDown(b, 10, 10);   // over b
     pump();
     static const Expected seq[] = {
-        {WM_MOUSEMOVE, lparam, 0, MAKELPARAM(-30, -40)},
+        // Sign-extended as Wine delivers it: (LONG)MAKELONG(-30, -40).
+        {WM_MOUSEMOVE, lparam, 0, static_cast<LPARAM>(static_cast<LONG>(MAKELONG(-30, -40)))},
         {WM_LBUTTONDOWN, wparam | lparam, MK_LBUTTON, MAKELPARAM(210, 10)},
         {0}};
     EXPECT_SEQUENCE(log.of(a), seq);
