@@ -169,6 +169,10 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == VK_F4 && (lParam & altDown))
             PostMessageA(rootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_F10)
+            sysCommand(hwnd, SC_KEYMENU, 0); // the menu bar would open; there is none
+        return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
             desktop().captionPressWindow = hwnd;

@@ -269,8 +269,9 @@ bool cookMouse(InputEvent& e) {
     return true;
 }
 
-// Without a focus window the active window hears the keys, as system keys; Alt (without
-// Ctrl) and F10 make system keys too.
+// Without a focus window the active window hears the keys, as system keys; Alt held
+// (without Ctrl) and F10 make system keys too, so releasing Alt itself is a plain key-up.
+// Bit 29 says whether Alt is down, whatever the message, as Wine reports it.
 bool cookKey(InputEvent& e) {
     Desktop& d = desktop();
     bool down = e.message == WM_KEYDOWN;
@@ -282,7 +283,7 @@ bool cookKey(InputEvent& e) {
     bool alt = keyIsDown(VK_MENU);
     bool ctrl = keyIsDown(VK_CONTROL);
     HWND target = d.focus;
-    bool system = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || genericKey(vk) == VK_MENU;
+    bool system = (alt && !ctrl) || vk == VK_F10;
     if (!findWindow(target)) {
         target = d.active;
         if (!findWindow(target))
@@ -293,7 +294,7 @@ bool cookKey(InputEvent& e) {
     DWORD lParam = 1u | (static_cast<DWORD>(code.scanCode) << 16);
     if (code.extended)
         lParam |= 1u << 24;
-    if (system && alt)
+    if (alt)
         lParam |= 1u << 29;
     if (!down || wasDown)
         lParam |= 1u << 30;

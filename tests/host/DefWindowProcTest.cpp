@@ -31,7 +31,7 @@ TEST_F(DefWindowProcTest, AltF4ClosesThroughTheSystemCommand) {
                                    {WM_SYSCOMMAND, wparam, SC_CLOSE},
                                    {WM_CLOSE},
                                    {WM_SYSKEYUP, wparam, VK_F4},
-                                   {WM_SYSKEYUP, wparam, VK_MENU},
+                                   {WM_KEYUP, wparam, VK_MENU}, // Alt is up by then
                                    {0}};
     EXPECT_SEQUENCE(log.of(w), seq);
     EXPECT_TRUE(IsWindow(w));

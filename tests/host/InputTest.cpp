@@ -249,6 +249,26 @@ TEST_F(InputTest, WithoutAFocusWindowTheActiveOneGetsSystemKeys) {
     EXPECT_SEQUENCE(log.of(w), seq);
 }
 
+TEST_F(InputTest, AltMakesSystemKeysUnlessCtrlIsDownAndBit29FollowsIt) {
+    HWND w = popupAt(*this, 0, 0, 10, 10);
+    SetFocus(w);
+    log.clear();
+    host::pressKey('X', {VK_CONTROL, VK_MENU});
+    host::pressKey(VK_F10);
+    pump();
+    static const Expected seq[] = {{WM_KEYDOWN, wparam | lparam, VK_CONTROL, 0x001D0001},
+                                   {WM_KEYDOWN, wparam | lparam, VK_MENU, 0x20380001},
+                                   {WM_KEYDOWN, wparam | lparam, 'X', 0x202D0001},
+                                   {WM_KEYUP, wparam | lparam, 'X', (LPARAM)0xE02D0001u},
+                                   {WM_KEYUP, wparam | lparam, VK_MENU, (LPARAM)0xC0380001u},
+                                   {WM_KEYUP, wparam, VK_CONTROL},
+                                   {WM_SYSKEYDOWN, wparam, VK_F10},
+                                   {WM_SYSKEYUP, wparam, VK_F10},
+                                   {WM_SYSCOMMAND, wparam, SC_KEYMENU},
+                                   {0}};
+    EXPECT_SEQUENCE(log.of(w), seq);
+}
+
 TEST_F(InputTest, KeyStateFollowsTheMessagesRead) {
     popupAt(*this, 0, 0, 10, 10);
     host::keyDown(VK_SHIFT);
