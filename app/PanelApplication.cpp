@@ -1,0 +1,188 @@
+#include "app/PanelApplication.h"
+
+#include "app/TRMessageBox.h"
+#include "base/TRByteBuffer.h"
+#include "panel/MixerPanel.h"
+#include "resources/TRResourceStore.h"
+#include "resources/generated/VelmarResources.h"
+
+#include <cstring>
+
+namespace {
+
+// What openPanel keeps of the panel window's style, and what it adds: a caption with the
+// system menu and a minimise box, never a popup or child window.
+constexpr LONG_PTR kKeptStyle = 0x3F35FFFF;
+constexpr LONG_PTR kAddedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+} // namespace
+
+PanelApplication::PanelApplication() = default;
+
+PanelApplication::~PanelApplication() = default;
+
+int PanelApplication::run() {
+    bool existed = false;
+    trayWindow_ = findOrCreateTrayWindow(moduleInstance(), existed);
+    if (!trayWindow_) {
+        // Without its window the program would hear neither its menu nor the request of
+        // a second start, so it would sit in the tray unable to do anything.
+        TRMessageBox box;
+        box.error("The Velmar Control Panel could not create its notification window.");
+        return -1;
+    }
+    PostMessageA(trayWindow_, kOpenRequest, 0, 0);
+    if (existed)
+        return 0;
+
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource));
+    setTrayIcon(icon, trayWindow_, kTrayCallback, kTrayTip);
+
+    menu_ = CreatePopupMenu();
+    if (menu_) {
+        addMenuItem(menu_, kOpenCommand, "Open");
+        addMenuItem(menu_, kExitCommand, "Exit");
+    }
+
+    {
+        TRResourceStore store;
+        TRByteBuffer buffer;
+        mrc_buildResources(buffer);
+        store.load(buffer);
+        resources_ = &store;
+
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+
+        setTrayIcon(nullptr, trayWindow_, kTrayCallback, kTrayTip);
+        if (menu_) {
+            DestroyMenu(menu_);
+            menu_ = nullptr;
+        }
+        resources_ = nullptr;
+    }
+
+    // Gone with the loop, so a copy started while this one shuts down finds no window to
+    // hand its request to and starts afresh.
+    DestroyWindow(trayWindow_);
+    trayWindow_ = nullptr;
+    return 0;
+}
+
+HWND PanelApplication::findOrCreateTrayWindow(HINSTANCE instance, bool& existed) {
+    existed = false;
+    if (HWND running = FindWindowA(kTrayClassName, nullptr)) {
+        existed = true;
+        return running;
+    }
+
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = trayWindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kTrayClassName;
+    // A class left registered by an earlier run in this process is as good as a new one.
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+
+    return CreateWindowExA(0, kTrayClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance,
+                           nullptr);
+}
+
+void PanelApplication::setTrayIcon(HICON icon, HWND window, UINT callbackMessage, const char* tip) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    DWORD action = NIM_DELETE;
+    if (icon) {
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        data.uCallbackMessage = callbackMessage;
+        data.hIcon = icon;
+        // The first-version structure has room for 63 characters and the NUL.
+        lstrcpynA(data.szTip, tip, 64);
+        action = trayIcon_ ? NIM_MODIFY : NIM_ADD;
+    }
+    Shell_NotifyIconA(action, &data);
+    trayIcon_ = icon;
+}
+
+void PanelApplication::addMenuItem(HMENU menu, UINT id, const char* text) {
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.wID = id;
+    item.dwTypeData = const_cast<char*>(text);
+    item.cch = static_cast<UINT>(std::strlen(text));
+    // By command, at the new item's own identifier, which no item has yet: appended.
+    InsertMenuItemA(menu, id, FALSE, &item);
+}
+
+void PanelApplication::trayCallback(WPARAM, LPARAM lParam) {
+    if (lParam != WM_LBUTTONDOWN && lParam != WM_RBUTTONDOWN)
+        return;
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    // Without the foreground the menu would not close when the user clicks elsewhere.
+    SetForegroundWindow(trayWindow_);
+    if (menu_)
+        TrackPopupMenu(menu_, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, trayWindow_, nullptr);
+    // Lets the menu go away properly when it is dismissed.
+    PostMessageA(trayWindow_, WM_NULL, 0, 0);
+}
+
+void PanelApplication::openPanel() {
+    if (panel_) {
+        panel_->restore();
+        return;
+    }
+
+    panel_ = new MixerPanel(resources_, TRModalDialog::kNoOwner);
+    if (HWND window = panel_->getWindow()) {
+        SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(trayIcon_));
+        SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(trayIcon_));
+        LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+        SetWindowLongPtrA(window, GWL_STYLE, (style & kKeptStyle) | kAddedStyle);
+    }
+
+    int endCode = panel_->runModal();
+    delete panel_;
+    panel_ = nullptr;
+
+    if (endCode == kQuitCode && trayWindow_)
+        PostMessageA(trayWindow_, WM_QUIT, 0, 0);
+}
+
+void PanelApplication::exitCommand(HWND window) {
+    if (panel_)
+        panel_->endModal(kQuitCode);
+    else
+        PostMessageA(window, WM_QUIT, 0, 0);
+}
+
+LRESULT CALLBACK PanelApplication::trayWindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+    auto* app = dynamic_cast<PanelApplication*>(XApplication::instance());
+    if (!app)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+
+    switch (message) {
+    case kOpenRequest:
+        app->openPanel();
+        return 0;
+    case kTrayCallback:
+        app->trayCallback(wParam, lParam);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kOpenCommand)
+            app->openPanel();
+        else if (LOWORD(wParam) == kExitCommand)
+            app->exitCommand(hwnd);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,57 @@
+// The Velmar control panel as an application: it stays in the notification area with an
+// icon and an "Open"/"Exit" menu, and shows the mixer panel on demand. A second copy of
+// the program only asks the first to open its panel and ends.
+#pragma once
+
+#include "app/XApplication.h"
+
+class MixerPanel;
+class TRResourceStore;
+
+class PanelApplication : public XApplication {
+public:
+    // The tray window's private messages, its menu commands and the panel's end code
+    // that means "quit the program".
+    static constexpr UINT kOpenRequest = WM_USER + 1;
+    static constexpr UINT kTrayCallback = WM_USER + 2;
+    static constexpr UINT kOpenCommand = 1027;
+    static constexpr UINT kExitCommand = 1028;
+    static constexpr int kQuitCode = 1029;
+    static constexpr UINT kTrayIconId = 0x7F05;
+    static constexpr int kIconResource = 101;
+    static constexpr const char* kTrayClassName = "VelmarPanelWin";
+    static constexpr const char* kTrayTip = "Korrel Velmar Control Panel";
+
+    PanelApplication();
+    ~PanelApplication() override;
+
+    int run() override;
+
+    // "Open": raises the panel that is already open, or builds one and runs it modally.
+    void openPanel();
+    // "Exit": ends an open panel with the quit code, or the message loop directly.
+    void exitCommand(HWND window);
+    void trayCallback(WPARAM wParam, LPARAM lParam);
+
+    // The tray window of a running copy when there is one (existed = true), otherwise a
+    // new one of this copy; null when the window cannot be made.
+    HWND findOrCreateTrayWindow(HINSTANCE instance, bool& existed);
+    // Adds, changes or (with a null icon) removes the notification icon.
+    void setTrayIcon(HICON icon, HWND window, UINT callbackMessage, const char* tip);
+    static void addMenuItem(HMENU menu, UINT id, const char* text);
+
+    static LRESULT CALLBACK trayWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    MixerPanel* panel() const { return panel_; }
+    TRResourceStore* resources() const { return resources_; }
+    HWND trayWindow() const { return trayWindow_; }
+    HMENU menu() const { return menu_; }
+    HICON trayIcon() const { return trayIcon_; }
+
+private:
+    MixerPanel* panel_ = nullptr;          // owned while open
+    TRResourceStore* resources_ = nullptr; // lives in run's frame
+    HWND trayWindow_ = nullptr;
+    HMENU menu_ = nullptr;
+    HICON trayIcon_ = nullptr;
+};
