@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs every test of the project, in the host and the asan configuration, and
-# builds the Windows program for 64-bit and 32-bit Windows (windows-x64, windows-x86).
+# builds the Windows program for 64-bit and 32-bit Windows (windows-x64, windows-x86); the
+# fuzz configuration (clang) runs each fuzz target briefly (./fuzz.sh runs them longer).
 # On a fresh Debian machine run it as root once: it installs what the build needs.
 #   ./test.sh [PRESET...]   # only these configurations
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils)
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils
+    clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +30,7 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 presets=("$@")
 # The cross builds come first, so that the last lines are those of the tests.
-[ $# -eq 0 ] && presets=(windows-x64 windows-x86 host asan)
+[ $# -eq 0 ] && presets=(windows-x64 windows-x86 host asan fuzz)
 
 # Every configuration is tried even after another has failed, so one run names every broken
 # step at the end.
