@@ -35,11 +35,12 @@ LONG_PTR changeStyle(HWND hwnd, int index, DWORD value) {
     }
     ss.styleOld = old;
     SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
-    return static_cast<LONG_PTR>(static_cast<LONG>(old));
+    return static_cast<LONG_PTR>(old);
 }
 
 } // namespace
 
+// The style words come back zero-extended, as Wine's 64-bit USER32 gives them.
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
     Window* w = checkWindow(hwnd);
     if (!w)
@@ -54,9 +55,9 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
     case GWLP_ID:
         return w->id;
     case GWL_STYLE:
-        return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
+        return static_cast<LONG_PTR>(w->style);
     case GWL_EXSTYLE:
-        return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
+        return static_cast<LONG_PTR>(w->exStyle);
     case GWLP_USERDATA:
         return w->userData;
     default:
