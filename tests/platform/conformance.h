@@ -122,6 +122,9 @@ inline const char* messageName(UINT message) {
         {0x0100, "WM_KEYDOWN"},
         {0x0101, "WM_KEYUP"},
         {0x0102, "WM_CHAR"},
+        {0x0104, "WM_SYSKEYDOWN"},
+        {0x0105, "WM_SYSKEYUP"},
+        {0x0106, "WM_SYSCHAR"},
         {0x0111, "WM_COMMAND"},
         {0x0112, "WM_SYSCOMMAND"},
         {0x0116, "WM_INITMENU"},
@@ -158,7 +161,7 @@ inline const char* messageName(UINT message) {
 // program leaves to DefWindowProcA; recording them would only make the tables brittle.
 inline bool isNoise(UINT message) {
     return message == 0x007F                           // WM_GETICON
-           || message == WM_GETOBJECT                  //
+           || message == WM_GETOBJECT                  // accessibility
            || (message >= 0x0281 && message <= 0x0291) // the input method's messages
            || message == 0x030F                        // WM_QUERYNEWPALETTE
            || message == 0x031E || message == 0x031F   // composition changes
@@ -289,6 +292,10 @@ public:
         log_.push_back({indexOf(hwnd), message, wasPosted, wParam, lParam});
     }
 
+    // Whether the pump passes key messages through TranslateMessage, as the program's
+    // loops do; off, the WM_CHARs it posts stay out of a sequence.
+    void translateKeys(bool on) { translate_ = on; }
+
     // Dispatches a message taken from the queue so that its arrival counts as posted.
     // A WM_QUIT is recorded but never dispatched, as a message loop would.
     void dispatch(const MSG& msg) {
@@ -296,6 +303,8 @@ public:
             log_.push_back({indexOf(msg.hwnd), msg.message, true, msg.wParam, msg.lParam});
             return;
         }
+        if (translate_)
+            TranslateMessage(&msg);
         dispatching_ = &msg;
         DispatchMessageA(&msg);
         dispatching_ = nullptr;
@@ -307,6 +316,7 @@ private:
     std::vector<Recorded> log_;
     HWND windows_[2] = {nullptr, nullptr};
     int next_ = 0;
+    bool translate_ = false;
     const MSG* dispatching_ = nullptr;
 };
 
@@ -407,6 +417,33 @@ inline void mouseButton(HWND hwnd, int x, int y, bool down) {
         host::mouseDown(hwnd, x, y);
     else
         host::mouseUp(hwnd, x, y);
+#endif
+}
+
+// A key pressed and released while the modifiers are held (VK_SHIFT, VK_CONTROL, VK_MENU),
+// as a person types it.
+inline void typeKey(UINT virtualKey, UINT modifier = 0) {
+#ifdef _WIN32
+    INPUT in[4];
+    std::memset(in, 0, sizeof in);
+    UINT keys[4] = {modifier, virtualKey, virtualKey, modifier};
+    bool up[4] = {false, false, true, true};
+    UINT count = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!keys[i])
+            continue;
+        in[count].type = INPUT_KEYBOARD;
+        in[count].ki.wVk = (WORD)keys[i];
+        in[count].ki.wScan = (WORD)MapVirtualKeyA(keys[i], 0);
+        in[count].ki.dwFlags = up[i] ? KEYEVENTF_KEYUP : 0;
+        ++count;
+    }
+    SendInput(count, in, sizeof in[0]);
+#else
+    if (modifier)
+        host::pressKey(virtualKey, {modifier});
+    else
+        host::pressKey(virtualKey);
 #endif
 }
 
