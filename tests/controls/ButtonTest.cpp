@@ -84,6 +84,7 @@ const PressCase pressCases[] = {
     {"MouseInside", Role::Plain, {downIn, upIn}, downUpClick, false},
     {"MovesInsideChangeNothing", Role::Plain, {downIn, moveIn, moveIn, upIn}, downUpClick, false},
     {"MouseOutsideAndUpOutside", Role::Plain, {downIn, moveOut, upOut}, downUp, false},
+    {"UpOutsideWithoutAMove", Role::Plain, {downIn, upOut}, downUp, false},
     {"MouseOutsideAndBack", Role::Plain, {downIn, moveOut, moveIn, upIn}, outAndBack, false},
     {"UpWithoutPress", Role::Plain, {upIn}, nothing, false},
     {"CaptureLostMidPress", Role::Plain, {downIn, deactivate, upIn}, downUp, false},
@@ -97,6 +98,18 @@ const PressCase pressCases[] = {
     {"SpaceThenEnter", Role::Plain, {spaceDown, enter, spaceUp}, downUp, false},
     // Any other key let go during a space press cancels it too.
     {"SpaceThenOtherKeyUp", Role::Plain, {spaceDown, shiftDown, shiftUp, spaceUp}, downUp, false},
+    // The mouse cannot press a button the space bar already holds; its release ends that
+    // press like any other release over the button.
+    {"MouseDuringSpacePress", Role::Plain, {spaceDown, downIn, upIn, spaceUp}, downUpClick, false},
+    // A release away from the button never reaches it without the capture: the space
+    // key's release still clicks.
+    {"MouseUpElsewhereDuringSpacePress",
+     Role::Plain,
+     {spaceDown, upOut, spaceUp},
+     downUpClick,
+     false},
+    // Keys let go during a mouse press belong to no press.
+    {"KeyUpDuringMousePress", Role::Plain, {downIn, shiftDown, shiftUp, upIn}, downUpClick, false},
     {"EnterOnPlainButton", Role::Plain, {enter}, nothing, false},
     {"EscapeOnPlainButton", Role::Plain, {escape}, nothing, false},
     {"EnterOnDefault", Role::Default, {enter}, nothing, true},

@@ -130,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(Choices, ComboChoiceTest, ::testing::ValuesIn(choiceCas
                              return std::string(info.param.name);
                          });
 
+TEST_F(ComboBoxTest, OnlyAPressedPointerMovesTheHighlight) {
+    make(3, 0);
+    run({openList(), move(60, rowY(2)), check([&] { EXPECT_EQ(list()->hotIndex(), 0); }),
+         down(60, rowY(1)), move(60, rowY(2)), check([&] { EXPECT_EQ(list()->hotIndex(), 2); }),
+         up(60, rowY(2))});
+    EXPECT_EQ(combo->selectedIndex(), 2);
+}
+
 TEST_F(ComboBoxTest, EscapeClosesWithoutAChange) {
     make(3, 1);
     run({openList(), key(VK_ESCAPE)});
@@ -251,6 +259,17 @@ TEST_F(ComboBoxTest, TheThumbFollowsADragThatLeavesTheScrollBar) {
     EXPECT_NOTES(notes, nothing);
 }
 
+TEST_F(ComboBoxTest, AThumbDragCutShortByClosingLeavesTheScrollBarUsable) {
+    make(25, 0);
+    const int x = 130, forwardY = 40 + 100 - 8;
+    run({openList(), down(x, 60), [] { host::deactivate(); }, [&] { host::activate(window()); },
+         openList(), check([&] {
+             EXPECT_FALSE(list()->scrollBar()->isDragging());
+             EXPECT_EQ(list()->topIndex(), 0);
+         }),
+         click(x, forwardY), check([&] { EXPECT_EQ(list()->topIndex(), 1); }), key(VK_ESCAPE)});
+}
+
 TEST_F(ComboBoxTest, TheScrollBarGoesWhenTheItemsFitAgain) {
     make(15, 0);
     run({openList(), check([&] { EXPECT_NE(list()->scrollBar(), nullptr); }), key(VK_ESCAPE),
@@ -330,7 +349,10 @@ TEST_F(ComboBoxTest, ABoxRemovedWhileItsListIsOpenTakesTheListWithIt) {
 
 TEST_F(ComboBoxTest, ADialogDestroyedWhileTheListIsOpenLeavesNothingBehind) {
     make(15, 3);
-    run({openList(), check([&] { ASSERT_TRUE(list()->isOpen()); })});
+    // Opened as the arrow's click would, outside the modal loop, whose end would close it.
+    combo->onButtonEvent(TRButtonEvent::Clicked, combo->arrowButton(), 0, 0);
+    ASSERT_TRUE(list()->isOpen());
+    ASSERT_EQ(dialog->getCapture(), list());
     delete dialog;
     dialog = nullptr;
 }

@@ -127,6 +127,16 @@ TEST_F(FaderTest, EveryNotificationComesFromTheFaderWithTheNewValueAlreadyStored
     EXPECT_NOTES(notes, fromTheFader);
 }
 
+TEST_F(FaderTest, AGrabLetGoWhereItStartedReportsNothingAfterTheRangeMovedTheValue) {
+    make(true, false);
+    fader->setValue(80);
+    // The new range pulls the value to 50 without reporting it.
+    fader->setRange(0, 50);
+    run({[&] { down(knobCentre()); }, [&] { up(knobCentre()); }});
+    EXPECT_EQ(fader->value(), 50);
+    EXPECT_EQ(valueNotes(), 0);
+}
+
 TEST_F(FaderTest, LosingTheCaptureEndsTheDragSilentlyWhereItWas) {
     make(true, false);
     constexpr uint32_t kDragged = 0x000080, kAtRest = 0x808080;
