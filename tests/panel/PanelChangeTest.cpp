@@ -5,6 +5,7 @@
 
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
+#include "gui/TRListPopup.h"
 #include "gui/TRToggleButton.h"
 
 namespace paneltest {
@@ -45,6 +46,59 @@ void expectFaders(const StripWidgets& strip, int count, int16_t value, bool enab
         EXPECT_EQ(strip.faders[k]->isEnabled(), enabled) << "fader " << k;
         EXPECT_TRUE(strip.faders[k]->isVisible()) << "fader " << k;
     }
+}
+
+// What the user sees of every shown strip agrees with the panel's copy of the record.
+void expectWidgetsShow(const MixerPanel& p) {
+    const MixerState& s = p.state();
+    const std::pair<const MixerGroup*, const GroupWidgets*> groups[] = {
+        {&s.monitor, &p.monitorWidgets()},
+        {&s.input, &p.inputWidgets()},
+        {&s.output, &p.outputWidgets()}};
+    for (const auto& [group, widgets] : groups) {
+        for (int c = 0; c < group->channelCount; ++c) {
+            const MixerChannel& channel = group->channels[c];
+            const StripWidgets& strip = widgets->strips[c];
+            if (!strip.mute->isOwnVisible())
+                continue;
+            const bool muted = channel.muteOn == 1;
+            EXPECT_EQ(strip.mute->getState(), muted) << channel.name;
+            if (strip.gang) {
+                EXPECT_EQ(strip.gang->getState(), channel.gangOff == 0) << channel.name;
+            }
+            for (int k = 0; k < channel.faderCount; ++k) {
+                const FaderLevel& level = channel.faders[k];
+                EXPECT_EQ(strip.faders[k]->value(), muted ? level.min : level.value)
+                    << channel.name << ", fader " << k;
+                EXPECT_EQ(strip.faders[k]->isEnabled(), !muted) << channel.name << ", fader " << k;
+            }
+        }
+    }
+    if (TRComboBox* sync = p.syncSelector()) {
+        EXPECT_EQ(1 << sync->selectedIndex(), s.sync.selectedMask);
+    }
+}
+
+TEST_F(PanelChanges, EveryControlOfTheTypicalCardReachesTheCardAtOnce) {
+    MixerPanel& p = openTypical();
+    int actions = 0;
+    run(useEveryControl([&](TRWidget* control, const Step& step) {
+        const size_t writesBefore = writes().size();
+        step();
+        host::pumpMessages();
+        auto* combo =
+            control->typeId() == TRTypeId::ComboBox ? static_cast<TRComboBox*>(control) : nullptr;
+        if (combo && combo->listPopup()->isOpen())
+            return; // the list is open; the choice comes with the next step
+        ++actions;
+        ASSERT_EQ(writes().size(), writesBefore + 1) << "control type " << control->typeId();
+        // The panel shows the card's answer.
+        EXPECT_RECORD(p.state(), card().state());
+        expectWidgetsShow(p);
+    }));
+    // Three selectors twice; the faders of the shown monitor mix, of the unmuted input and
+    // of both outputs; every shown Mute and Gang.
+    EXPECT_EQ(actions, 3 * 2 + (4 + 2 + 4) + (2 + 4 + 4));
 }
 
 TEST_F(PanelChanges, MuteShowsTheFadersDownAndUnmuteBringsTheLevelsBack) {

@@ -318,6 +318,40 @@ Steps PanelTest::choose(TRComboBox* combo, int index) {
             }};
 }
 
+Steps PanelTest::useEveryControl(
+    const std::function<void(TRWidget* control, const Step& step)>& perform) {
+    // Selectors first and toggles last, so that the faders are moved before a Mute stills
+    // them.
+    std::vector<TRWidget*> controls;
+    for (int type : {TRTypeId::ComboBox, TRTypeId::Fader, TRTypeId::ToggleButton})
+        for (TRWidget* w : subtree(panel))
+            if (w->typeId() == type)
+                controls.push_back(w);
+
+    Steps steps;
+    int faders = 0;
+    for (TRWidget* w : controls) {
+        Steps action;
+        if (w->typeId() == TRTypeId::ToggleButton) {
+            action = click(w);
+        } else if (w->typeId() == TRTypeId::Fader) {
+            // Neighbours go to different rows, so that a fader moved along with a ganged
+            // neighbour still changes when its own turn comes.
+            auto* fader = static_cast<TRFader*>(w);
+            action = drag(fader, trackTop(*fader) + (faders++ % 2 ? 23 : 3));
+        } else {
+            auto* combo = static_cast<TRComboBox*>(w);
+            action = choose(combo, 1) + choose(combo, 0);
+        }
+        for (const Step& step : action)
+            steps.push_back([w, step, perform] {
+                if (w->isVisible() && w->isEnabled())
+                    perform(w, step);
+            });
+    }
+    return steps;
+}
+
 int PanelTest::reads(DWORD which) {
     int n = 0;
     for (const CardRequest& r : card(which).requests())

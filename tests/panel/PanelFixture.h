@@ -88,6 +88,11 @@ protected:
     Steps drag(TRFader* fader, int y);
     // Opens the combo box's list with its arrow and clicks item index.
     Steps choose(TRComboBox* combo, int index);
+    // Every control the panel has now, each used once: selectors set to their second item
+    // and back to their first, faders dragged near the top, toggles clicked. Each
+    // step of an action runs through perform, and only while its control is visible and
+    // enabled (others get no input).
+    Steps useEveryControl(const std::function<void(TRWidget* control, const Step& step)>& perform);
     // Runs check inside the loop at that point, so the record as the panel held it before
     // an action can be kept.
     Steps at(const Step& check) { return {check}; }

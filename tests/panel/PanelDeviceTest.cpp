@@ -1,0 +1,148 @@
+// Cards coming and going while the panel is open: every change of the devices makes the
+// panel read the current card afresh and build itself again, or show that no card is
+// connected; nothing else ever reads the card.
+#include "PanelFixture.h"
+
+#include "device/TRDevice.h"
+#include "gui/TRArrowButton.h"
+#include "gui/TRComboBox.h"
+#include "gui/TRFader.h"
+#include "gui/TRGroupBox.h"
+#include "gui/TRListPopup.h"
+#include "gui/TRToggleButton.h"
+
+namespace paneltest {
+namespace {
+
+class PanelDevices : public PanelTest {};
+
+TEST_F(PanelDevices, ADeviceChangeRebuildsThePanelFromAFreshRead) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    int oldMuteId = 0;
+    int readsBefore = 0;
+    MixerState changed = card().state();
+    changed.output.channels[0].muteOn = 1;
+    changed.output.channels[1].faders[0].value = -500;
+    changed.output.channels[1].faders[1].value = -500;
+    changed.monitor.selectedMask = 2;
+    run(at([&] {
+            oldMuteId = p.outputWidgets().strips[0].mute->getId();
+            readsBefore = reads();
+            // The card changes by itself; the panel does not poll, so nothing shows yet.
+            card().setState(changed);
+        }) +
+        at([&] {
+            EXPECT_EQ(reads(), readsBefore);
+            EXPECT_FALSE(p.outputWidgets().strips[0].mute->getState());
+            // Another card arrives: the panel stays with its card but reads it again.
+            plug(CardPreset::SyncOnly);
+        }) +
+        at([&] {
+            EXPECT_EQ(reads(), readsBefore + 1);
+            ASSERT_NE(p.device(), nullptr);
+            EXPECT_EQ(p.device()->devnode(), devnode);
+            const GroupWidgets& output = p.outputWidgets();
+            EXPECT_GT(output.strips[0].mute->getId(), oldMuteId) << "built anew";
+            EXPECT_TRUE(output.strips[0].mute->getState());
+            EXPECT_EQ(output.strips[1].faders[1]->value(), -500);
+            EXPECT_FALSE(p.monitorWidgets().strips[0].mute->isVisible());
+            EXPECT_TRUE(p.monitorWidgets().strips[1].mute->isVisible());
+            EXPECT_EQ(p.monitorWidgets().selector->selectedIndex(), 1);
+        }));
+    EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(PanelDevices, UnpluggingTheCardShowsThePanelNotConnectedUntilOneReturns) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    DWORD second = 0;
+    run(at([&] { host::unplugCard(devnode, host::Removal::Surprise); }) + at([&] {
+            EXPECT_EQ(p.device(), nullptr);
+            EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
+            EXPECT_EQ(host::clientRect(window()).bottom, 80);
+            EXPECT_EQ(p.closeButton()->getRect(), TRRect(352, 56, 70, 20));
+            EXPECT_EQ(p.childCount(), 2);
+            EXPECT_EQ(p.outputWidgets().box, nullptr);
+            EXPECT_EQ(p.syncSelector(), nullptr);
+            second = plug(CardPreset::OneFader);
+        }) +
+        at([&] {
+            ASSERT_NE(p.device(), nullptr);
+            EXPECT_EQ(p.device()->devnode(), second);
+            EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
+            EXPECT_EQ(host::clientRect(window()).bottom, 280);
+            EXPECT_GE(reads(second), 1);
+            ASSERT_NE(p.outputWidgets().strips[0].faders[0], nullptr);
+            EXPECT_EQ(p.outputWidgets().strips[0].faders[0]->value(), -200);
+        }));
+}
+
+TEST_F(PanelDevices, WhenTheCurrentCardGoesTheNextOneTakesOver) {
+    plug(CardPreset::Typical);
+    const DWORD second = plug(CardPreset::SyncOnly);
+    MixerPanel& p = open();
+    ASSERT_EQ(p.device()->devnode(), devnode);
+    run(at([&] { host::unplugCard(devnode, host::Removal::Surprise); }) + at([&] {
+            ASSERT_NE(p.device(), nullptr);
+            EXPECT_EQ(p.device()->devnode(), second);
+            EXPECT_EQ(p.outputWidgets().box, nullptr);
+            ASSERT_NE(p.syncSelector(), nullptr);
+            EXPECT_EQ(p.syncSelector()->selectedIndex(), 2);
+        }));
+}
+
+TEST_F(PanelDevices, TheCardGoingInTheMiddleOfADragWritesNothing) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    int x = 0;
+    run({[&] {
+             const TRRect k = fader->knobRect();
+             x = k.centerX();
+             host::mouseDown(window(), x, k.centerY());
+             host::mouseMove(window(), x, k.centerY() + 30);
+         },
+         [&] {
+             ASSERT_EQ(p.getCapture(), fader) << "the drag is under way";
+             host::unplugCard(devnode, host::Removal::Surprise);
+         },
+         [&] {
+             // The knob is let go over a panel that no longer has it.
+             host::mouseMove(window(), x, 60);
+             host::mouseUp(window(), x, 60);
+         }});
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(p.device(), nullptr);
+}
+
+TEST_F(PanelDevices, TheCardGoingWhileAListIsOpenLeavesTheListClosed) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    const TRRect arrow = p.syncSelector()->arrowButton()->getRect();
+    run({[&] { host::click(window(), arrow.centerX(), arrow.centerY()); },
+         [&] {
+             ASSERT_TRUE(p.syncSelector()->listPopup()->isOpen());
+             host::unplugCard(devnode, host::Removal::Surprise);
+             EXPECT_EQ(p.getCapture(), nullptr);
+         },
+         [&] {
+             // Where the list was, over the empty panel.
+             host::click(window(), arrow.x, arrow.y + 30);
+             host::pressKey(VK_ESCAPE);
+         }});
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(p.childCount(), 2);
+}
+
+TEST_F(PanelDevices, ClosingThePanelLeavesTheCardAsItWas) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    const MixerState before = card().state();
+    EXPECT_EQ(run(click(p.closeButton())), p.closeButton()->getId());
+    EXPECT_TRUE(writes().empty());
+    EXPECT_RECORD(card().state(), before);
+}
+
+} // namespace
+} // namespace paneltest
