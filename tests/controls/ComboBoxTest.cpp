@@ -259,6 +259,20 @@ TEST_F(ComboBoxTest, TheThumbFollowsADragThatLeavesTheScrollBar) {
     EXPECT_NOTES(notes, nothing);
 }
 
+TEST_F(ComboBoxTest, AThumbDraggedAboveTheWindowGoesToTheTop) {
+    // Above the window the pointer reads near 65535; the thumb must take that for what it
+    // is, a little above the track, not a long way below it.
+    make(25, 24);
+    int grabY = 0;
+    run({openList(), check([&] {
+             ASSERT_EQ(list()->topIndex(), 15);
+             grabY = list()->scrollBar()->thumbRect().centerY();
+         }),
+         [&] { host::mouseDown(window(), 130, grabY); }, move(130, -10),
+         check([&] { EXPECT_EQ(list()->topIndex(), 0); }), up(130, -10),
+         check([&] { EXPECT_TRUE(list()->isOpen()); }), key(VK_ESCAPE)});
+}
+
 TEST_F(ComboBoxTest, AThumbDragCutShortByClosingLeavesTheScrollBarUsable) {
     make(25, 0);
     const int x = 130, forwardY = 40 + 100 - 8;
