@@ -192,6 +192,54 @@ void testMouseInputFollowsCapture() {
     recorder().forget();
 }
 
+// Answers WM_SETCURSOR itself, as the dialog does, whatever its class's cursor.
+LRESULT CALLBACK arrowCursorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    recorder().record(hwnd, message, wParam, lParam);
+    if (message == WM_SETCURSOR) {
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+struct CursorCase {
+    const char* name;
+    const char* className;
+    WNDPROC proc;
+    LPCSTR shown;
+};
+
+// Both classes name the hourglass as their cursor.
+const CursorCase cursorCases[] = {
+    {"DefWindowProcA shows the class cursor", "ConformanceWaitCursor", recordingWndProc, IDC_WAIT},
+    {"a window answering WM_SETCURSOR shows its own", "ConformanceOwnCursor", arrowCursorProc,
+     IDC_ARROW},
+};
+
+void testCursorOverWindow() {
+    for (const CursorCase& c : cursorCases) {
+        WNDCLASSA wc;
+        std::memset(&wc, 0, sizeof wc);
+        wc.lpfnWndProc = c.proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursorA(nullptr, IDC_WAIT);
+        wc.lpszClassName = c.className;
+        RegisterClassA(&wc);
+        HWND hwnd = createWindow(1, c.className, WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+        SetForegroundWindow(hwnd);
+        pumpMessages();
+        mouseMove(hwnd, 250, 50); // beside it first, so that entering it is a move
+        pumpInput();
+        SetCursor(nullptr);
+        mouseMove(hwnd, 40, 30);
+        pumpInput(WM_MOUSEMOVE);
+        ok(GetCursor() == LoadCursorA(nullptr, c.shown), "%s", c.name);
+        DestroyWindow(hwnd);
+        pumpMessages();
+        recorder().forget();
+    }
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -200,5 +248,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     testDisablingEndsCapture();
     testMouseInputFollowsCapture();
     testInputComesBeforePaint();
+    testCursorOverWindow();
     return finish("capture");
 }
