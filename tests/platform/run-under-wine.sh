@@ -39,49 +39,11 @@ if ! { cmake -S "$here" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     exit 1
 fi
 
-export WINEPREFIX="$out/prefix"
-export WINEARCH=win64
-export WINEDEBUG=-all
-# No Mono or Gecko: their install prompts would wait for a person.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINESERVER
-
-xvfb_pid=""
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" >/dev/null 2>&1 || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to the descriptor, so parallel
-# runs never race for one.
-display_file="$out/display"
-: >"$display_file"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$display_file" ]; then
-    cat "$out/xvfb.log" >&2
-    echo "run-under-wine: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$display_file")"
-
-if [ "$keep_prefix" -eq 0 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
-    rm -rf "$WINEPREFIX"
-    if ! timeout 300 wineboot -i >"$out/wineboot.log" 2>&1 ||
-        ! timeout 300 wineserver -w; then
-        cat "$out/wineboot.log" >&2
-        echo "run-under-wine: wineboot failed" >&2
-        exit 1
-    fi
+. "$root/tests/wine-session.sh"
+if [ "$keep_prefix" -eq 1 ]; then
+    wine_session_start "$out" --keep-prefix || exit 1
+else
+    wine_session_start "$out" || exit 1
 fi
 
 shopt -s nullglob

@@ -1,0 +1,380 @@
+#!/usr/bin/env bash
+# End-to-end tests of VelmarPanel.exe: the 64-bit program, built with MinGW-w64, runs under
+# Wine on a private virtual X server and is driven as a user drives it: by looking at the
+# screen (ImageMagick's import), pointing, clicking and typing (xdotool). There is no card
+# under Wine, so the panel is the not-connected one.
+#
+#   run-e2e.sh [BUILD_DIR] [--keep-prefix]
+#
+# Prints one line per scenario and a closing count, and fails when a scenario fails or when
+# the program cannot be built or run. BUILD_DIR keeps the cross build, the Wine prefix, the
+# program's output and the screenshots: panel-not-connected.png always, and the pictures of
+# a failed check.
+#
+# Wine without a window manager, as here, draws no window frame: an X window shows the
+# client area alone. The panel leaves the screen about 2 s after it is closed, since Wine
+# first waits for a window manager to confirm the hiding; the time limits allow for that.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out="$root/build/wine-e2e"
+keep_prefix=()
+for arg in "$@"; do
+    case "$arg" in
+    --keep-prefix) keep_prefix=(--keep-prefix) ;;
+    *) out="$arg" ;;
+    esac
+done
+
+missing=()
+for tool in x86_64-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo import convert \
+    compare; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "run-e2e: missing ${missing[*]} (./test.sh installs them as root:" \
+        "g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils imagemagick)" >&2
+    exit 1
+fi
+
+mkdir -p "$out"
+rm -f "$out"/*.png "$out/program.log"
+log="$out/build.log"
+if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
+    cmake --build "$out/build" --target VelmarPanel -j "$(nproc 2>/dev/null || echo 2)"; } \
+    >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run-e2e: the Windows build failed" >&2
+    exit 1
+fi
+exe="$out/build/app/VelmarPanel.exe"
+
+. "$root/tests/wine-session.sh"
+wine_session_start "$out" "${keep_prefix[@]}" || exit 1
+
+title="Velmar Control Panel [not connected]"
+golden="$root/tests/golden/panel/not-connected.png"
+header="$root/resources/assets/header.bmp"
+icon="$root/resources/assets/velmar.ico"
+
+# The panel's geometry in client pixels: its client size without a card, the header image
+# and the close button.
+client_size=424x80
+header_at=(1 1)
+close_button=(352 56 70 20)
+
+# --- waiting, without bare sleeps: poll a condition up to a time limit ---------------------
+
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# --- the program ---------------------------------------------------------------------------
+
+program_pid=""
+start_program() {
+    wine "$exe" >>"$out/program.log" 2>&1 &
+    program_pid=$!
+}
+program_running() { [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+pid_ended() { ! kill -0 "$1" 2>/dev/null; }
+# Waits for the program that ended and keeps its exit code in exit_code.
+exit_code=""
+program_wait() {
+    exit_code=0
+    wait "$program_pid" || exit_code=$?
+    program_pid=""
+}
+stop_program() {
+    if program_running; then
+        wineserver -k >/dev/null 2>&1
+        wait "$program_pid" 2>/dev/null
+    fi
+    program_pid=""
+}
+
+# --- what is on the screen -----------------------------------------------------------------
+
+panel_windows() { xdotool search --onlyvisible --name '^Velmar Control Panel' 2>/dev/null; }
+one_panel() { [ "$(panel_windows | wc -l)" -eq 1 ]; }
+no_panel() { [ -z "$(panel_windows)" ]; }
+program_windows() { xdotool search --onlyvisible --class '^velmarpanel\.exe$' 2>/dev/null; }
+tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1; }
+tray_shown() { [ -n "$(tray_window)" ]; }
+tray_gone() { [ -z "$(tray_window)" ]; }
+cover_shown() { xdotool search --onlyvisible --name '^e2e-cover$' >/dev/null 2>&1; }
+
+# window_geometry ID: "X Y WIDTH HEIGHT" on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# A popup menu of the program: one of its shown windows without a title.
+popup_menu() {
+    local id
+    for id in $(program_windows); do
+        [ -z "$(xdotool getwindowname "$id")" ] && echo "$id" && return 0
+    done
+    return 1
+}
+menu_shown() { popup_menu >/dev/null; }
+menu_gone() { ! menu_shown; }
+
+# same_pixels A B: true when the two pictures have no pixel that differs; writes the
+# difference picture next to A otherwise.
+same_pixels() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" "${1%.png}-difference.png" 2>&1) || true
+    [ "$differing" = "0" ] && rm -f "${1%.png}-difference.png"
+    [ "$differing" = "0" ]
+}
+
+# The panel's header, as the screen shows it at the panel's place, is the header image.
+header_on_screen() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$1")
+    import -window root "$out/screen.png" &&
+        convert "$out/screen.png" -crop "422x41+$((x + header_at[0]))+$((y + header_at[1]))" \
+            +repage "$out/screen-header.png" &&
+        same_pixels "$out/screen-header.png" "$header"
+}
+
+# The notification area holds its icons side by side in square slots as high as the area.
+tray_slot_picture() { # SLOT FILE
+    local tray x y w h
+    tray=$(tray_window) && [ -n "$tray" ] || return 1
+    read -r x y w h < <(window_geometry "$tray")
+    import -window "$tray" "$out/tray.png" &&
+        convert "$out/tray.png" -crop "${h}x${h}+$(($1 * h))+0" +repage "$2"
+}
+colours() { convert "$@" -alpha off -format %c histogram:info: | awk '{print $3}' | sort -u; }
+tray_icon_count() {
+    local tray x y w h slot count=0
+    tray=$(tray_window) && [ -n "$tray" ] || {
+        echo 0
+        return
+    }
+    read -r x y w h < <(window_geometry "$tray")
+    for ((slot = 0; slot * h < w; slot++)); do
+        tray_slot_picture "$slot" "$out/tray-slot.png" || break
+        [ "$(colours "$out/tray-slot.png" | wc -l)" -gt 1 ] && count=$((count + 1))
+    done
+    echo "$count"
+}
+one_tray_icon() { [ "$(tray_icon_count)" -eq 1 ]; }
+# The notification area draws the icon scaled to its slot, so the slot is compared by its
+# colours: only those of the program's icon (on the area's white), the dark blue of the
+# speaker among them.
+tray_shows_program_icon() {
+    tray_slot_picture 0 "$out/tray-icon.png" || return 1
+    convert "$icon" -background white -flatten "$out/icon-flat.png"
+    local extra
+    extra=$(comm -23 <(colours "$out/tray-icon.png") \
+        <({ colours "$out/icon-flat.png"; echo "#FFFFFF"; } | sort -u))
+    [ -z "$extra" ] && colours "$out/tray-icon.png" | grep -qx "#000080"
+}
+
+# --- acting as the user --------------------------------------------------------------------
+
+click_client() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
+
+# choose_in_tray_menu BUTTON ITEM: presses BUTTON on the program's icon and clicks item ITEM
+# (0 "Open", 1 "Exit") of the menu that appears at the pointer.
+choose_in_tray_menu() {
+    local tray menu x y w h
+    tray=$(tray_window)
+    [ -n "$tray" ] || fail "no notification area on the screen" || return 1
+    read -r x y w h < <(window_geometry "$tray")
+    click_client "$tray" $((h / 2)) $((h / 2)) "$1"
+    wait_until 10 menu_shown || fail "no menu after button $1 on the icon" || return 1
+    menu=$(popup_menu)
+    read -r x y w h < <(window_geometry "$menu")
+    click_client "$menu" $((w / 2)) $((h * (2 * $2 + 1) / 4))
+    wait_until 10 menu_gone || fail "the menu stayed open after the click" || return 1
+}
+
+# --- scenarios -----------------------------------------------------------------------------
+
+passed=0
+failed=0
+failure=""
+scenario() { # NAME FUNCTION
+    failure=""
+    if "$2"; then
+        passed=$((passed + 1))
+        echo "ok    $1"
+    else
+        failed=$((failed + 1))
+        echo "FAIL  $1: ${failure:-failed}"
+        # The next scenario starts from a known state: no program running.
+        stop_program
+    fi
+}
+# Records the reason of a failed step for the scenario's line.
+fail() {
+    failure="$*"
+    return 1
+}
+
+# Every scenario but the first one starts with the program running and its panel shown.
+panel_open() {
+    if ! program_running; then
+        start_program
+        wait_until 60 one_panel || fail "the panel did not appear" || return 1
+    fi
+    one_panel || fail "the program runs without its panel" || return 1
+}
+
+first_start_shows_the_panel() {
+    start_program
+    # The first program of a fresh prefix starts slowly.
+    wait_until 60 one_panel || fail "no panel appeared" || return 1
+    local panel x y w h
+    panel=$(panel_windows)
+    [ "$(xdotool getwindowname "$panel")" = "$title" ] ||
+        fail "title \"$(xdotool getwindowname "$panel")\"" || return 1
+    [ "$(program_windows)" = "$panel" ] ||
+        fail "the program shows $(program_windows | wc -l) windows" || return 1
+    read -r x y w h < <(window_geometry "$panel")
+    [ "${w}x${h}" = "$client_size" ] || fail "client area ${w}x${h}" || return 1
+
+    # The picture is the host's picture of the same panel but for the close button's
+    # caption, which is drawn in Wine's font.
+    local shot="$out/panel-not-connected.png" caption
+    import -window "$panel" "$shot" || fail "no screenshot" || return 1
+    caption="rectangle $((close_button[0] + 3)),$((close_button[1] + 3))"
+    caption+=" $((close_button[0] + close_button[2] - 4)),$((close_button[1] + close_button[3] - 4))"
+    convert "$shot" -fill black -draw "$caption" "$out/panel-masked.png"
+    convert "$golden" -fill black -draw "$caption" "$out/golden-masked.png"
+    same_pixels "$out/panel-masked.png" "$out/golden-masked.png" ||
+        fail "the panel differs from the host's picture (see panel-masked-difference.png)" ||
+        return 1
+
+    wait_until 10 tray_shown || fail "no notification area" || return 1
+    one_tray_icon || fail "$(tray_icon_count) icons in the notification area" || return 1
+    tray_shows_program_icon || fail "the notification icon is not the program's" || return 1
+}
+
+second_start_brings_the_panel_forward() {
+    panel_open || return 1
+    local panel x y w h cover_pid second_pid start code
+    panel=$(panel_windows)
+    read -r x y w h < <(window_geometry "$panel")
+    # Another program's window over the panel.
+    convert -size $((w + 100))x$((h + 100)) xc:magenta "$out/cover.png"
+    display -geometry "+$((x - 50))+$((y - 50))" -title e2e-cover "$out/cover.png" \
+        >/dev/null 2>&1 &
+    cover_pid=$!
+    wait_until 10 cover_shown &&
+        ! header_on_screen "$panel"
+    local covered=$?
+
+    start=$SECONDS
+    wine "$exe" >>"$out/program.log" 2>&1 &
+    second_pid=$!
+    wait_until 20 pid_ended "$second_pid"
+    local ended=$?
+    code=0
+    [ $ended -eq 0 ] && { wait "$second_pid" || code=$?; }
+    local raised=1
+    [ $ended -eq 0 ] && wait_until 10 header_on_screen "$panel" && raised=0
+    kill "$cover_pid" 2>/dev/null
+    wait "$cover_pid" 2>/dev/null
+    if [ $ended -ne 0 ]; then
+        kill "$second_pid" 2>/dev/null
+        fail "the second start still runs after 20 s" || return 1
+    fi
+
+    [ "$code" -eq 0 ] || fail "the second start ended with exit code $code" || return 1
+    [ $covered -eq 0 ] || fail "no window could be put over the panel" || return 1
+    [ $raised -eq 0 ] || fail "the panel stayed behind the other window" || return 1
+    [ "$(panel_windows)" = "$panel" ] || fail "the panel was not the running one" || return 1
+    one_tray_icon || fail "$(tray_icon_count) icons in the notification area" || return 1
+    program_running || fail "the first copy ended" || return 1
+    echo "      the second start ended after $((SECONDS - start)) s"
+}
+
+close_button_closes_to_the_tray() {
+    panel_open || return 1
+    local panel
+    panel=$(panel_windows)
+    click_client "$panel" $((close_button[0] + close_button[2] / 2)) \
+        $((close_button[1] + close_button[3] / 2))
+    wait_until 15 no_panel || fail "the panel stayed open" || return 1
+    program_running || fail "the program ended" || return 1
+    one_tray_icon || fail "$(tray_icon_count) icons in the notification area" || return 1
+
+    # "Open" (the left button shows the same menu as the right one) builds a fresh panel.
+    choose_in_tray_menu 1 0 || return 1
+    wait_until 15 one_panel || fail "\"Open\" showed no panel" || return 1
+    [ "$(panel_windows)" != "$panel" ] || fail "\"Open\" showed the old panel" || return 1
+}
+
+escape_closes_to_the_tray() {
+    panel_open || return 1
+    local panel
+    panel=$(panel_windows)
+    # A click on an empty part of the panel makes it the active window, then Escape.
+    click_client "$panel" 200 $((close_button[1] + 4))
+    xdotool key Escape
+    wait_until 15 no_panel || fail "the panel stayed open" || return 1
+    program_running || fail "the program ended" || return 1
+
+    # Starting the program again opens a fresh panel in the running copy.
+    local second_pid code=0
+    wine "$exe" >>"$out/program.log" 2>&1 &
+    second_pid=$!
+    wait_until 20 pid_ended "$second_pid" ||
+        fail "the second start still runs after 20 s" || return 1
+    wait "$second_pid" || code=$?
+    [ "$code" -eq 0 ] || fail "the second start ended with exit code $code" || return 1
+    wait_until 15 one_panel || fail "no panel after starting again" || return 1
+    [ "$(panel_windows)" != "$panel" ] || fail "the old panel came back" || return 1
+    one_tray_icon || fail "$(tray_icon_count) icons in the notification area" || return 1
+}
+
+exit_with_the_panel_open() {
+    panel_open || return 1
+    choose_in_tray_menu 3 1 || return 1
+    wait_until 15 program_ended || fail "the program still runs after \"Exit\"" || return 1
+    program_wait
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code" || return 1
+    wait_until 15 no_panel || fail "the panel stayed on the screen" || return 1
+    wait_until 10 tray_gone || fail "the icon stayed in the notification area" || return 1
+}
+
+exit_from_the_tray() {
+    panel_open || return 1
+    click_client "$(panel_windows)" $((close_button[0] + close_button[2] / 2)) \
+        $((close_button[1] + close_button[3] / 2))
+    wait_until 15 no_panel || fail "the panel stayed open" || return 1
+    choose_in_tray_menu 3 1 || return 1
+    wait_until 15 program_ended || fail "the program still runs after \"Exit\"" || return 1
+    program_wait
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code" || return 1
+    wait_until 10 tray_gone || fail "the icon stayed in the notification area" || return 1
+}
+
+scenario "first start shows the not-connected panel by itself, and the icon" \
+    first_start_shows_the_panel
+scenario "a second start ends with 0 and brings the running panel forward" \
+    second_start_brings_the_panel_forward
+scenario "the close button closes the panel to the tray; \"Open\" opens a fresh one" \
+    close_button_closes_to_the_tray
+scenario "Escape closes the panel to the tray; starting again opens a fresh one" \
+    escape_closes_to_the_tray
+scenario "\"Exit\" with the panel open ends the program with 0" exit_with_the_panel_open
+scenario "\"Exit\" from the tray alone ends the program with 0" exit_from_the_tray
+stop_program
+
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
