@@ -7,6 +7,7 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
+#include "gui/TRToggleButton.h"
 
 #include <optional>
 
@@ -66,6 +67,18 @@ TEST_F(PanelLayout, WithACardTheClientIs280High) {
     EXPECT_EQ(p.left(), 5);
     EXPECT_EQ(p.usableWidth(), 414);
     EXPECT_NE(p.device(), nullptr);
+    EXPECT_FALSE(host::isVisible(window())) << "shown only by runModal";
+}
+
+TEST_F(PanelLayout, WithoutResourcesThereIsNoWindowToRun) {
+    plug(CardPreset::Typical);
+    panel = new MixerPanel(nullptr, TRModalDialog::kNoOwner);
+    EXPECT_EQ(panel->getWindow(), nullptr);
+    EXPECT_NE(panel->device(), nullptr);
+    EXPECT_EQ(panel->runModal(), 0);
+    // A change still reaches the card; there is just nothing to see.
+    panel->onToggled(panel->outputWidgets().strips[0].mute);
+    EXPECT_EQ(writes().size(), 1u);
 }
 
 struct RowCase {
