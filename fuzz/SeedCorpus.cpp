@@ -6,6 +6,7 @@
 #include "base/TRByteBuffer.h"
 #include "base/TRLzwCodec.h"
 #include "base/TRString.h"
+#include "card/VirtualCard.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
 
@@ -94,6 +95,51 @@ Bytes handMadeStream() {
     return bytesOf(stream);
 }
 
+// Deterministic bytes for the seeds' programs of user actions.
+Bytes noise(size_t n, uint32_t seed) {
+    Bytes bytes(n);
+    for (uint8_t& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    return bytes;
+}
+
+Bytes recordOf(const MixerState& state) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&state);
+    return Bytes(bytes, bytes + sizeof state);
+}
+
+// Every preset's record, each followed by a program of user actions, and the typical one
+// with the answers a misbehaving driver gives.
+bool writePanelSeeds(const std::string& dir) {
+    struct Faulty {
+        CardFault fault;
+        const char* name;
+    };
+    const Faulty faulty[] = {{CardFault::CountsAboveLimit, "typical-counts-above-limit"},
+                             {CardFault::CountsBelowLimit, "typical-counts-below-limit"},
+                             {CardFault::UnterminatedNames, "typical-unterminated-names"},
+                             {CardFault::EmptyRanges, "typical-empty-ranges"},
+                             {CardFault::UnknownDisplayMode, "typical-unknown-display-mode"}};
+    bool ok = true;
+    uint32_t seed = 1;
+    auto write = [&](const char* name, const MixerState& record) {
+        Bytes bytes = recordOf(record);
+        const Bytes program = noise(80, seed++);
+        bytes.insert(bytes.end(), program.begin(), program.end());
+        ok &= writeSeed(dir, "fuzz_panel_record", name, bytes);
+    };
+    for (CardPreset preset : kAllCardPresets)
+        write(cardPresetName(preset), presetState(preset));
+    for (const Faulty& f : faulty) {
+        VirtualCard card(CardPreset::Typical);
+        card.setFault(f.fault);
+        write(f.name, card.answer());
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -156,5 +202,6 @@ int main(int argc, char** argv) {
     ok &= writeSeed(dir, "fuzz_resource_store", "hand-made-stream",
                     withPrefix({0x01, 0x23}, handMadeStream()));
     ok &= writeSeed(dir, "fuzz_resource_store", "empty-text", Bytes{0x00, 0x00});
+    ok &= writePanelSeeds(dir);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,357 @@
+// The mixer panel showing an arbitrary record. The first 3540 bytes of the input are the
+// record a virtual card holds; the panel is opened on the simulated desktop, which reads,
+// lays out and paints it, and the rest of the input is a little program of what a user and
+// the card do while the panel's own modal loop runs: clicks on widgets and anywhere, fader
+// drags, choices in the selectors, keys, refreshes and rebuilds, repaints, and card faults
+// switched on and off.
+//
+// Every request the card receives is replayed on a copy of the card as it was before the
+// step, so the record the panel held before each write is known exactly. Each write must
+// keep every byte of that record except the fields a user may change (and the write mark,
+// cleared), and afterwards the panel must hold what the card answered. When the panel is
+// gone no window, GDI object or device handle of it is left.
+#include "FuzzCheck.h"
+
+#include "base/TRByteBuffer.h"
+#include "card/VirtualCard.h"
+#include "device/MixerState.h"
+#include "gui/TRArrowButton.h"
+#include "gui/TRComboBox.h"
+#include "gui/TRFader.h"
+#include "gui/TRListPopup.h"
+#include "gui/TRModalDialog.h"
+#include "panel/MixerPanel.h"
+#include "platform/host/HostDesktop.h"
+#include "platform/win32.h"
+#include "resources/TRResourceStore.h"
+#include "resources/generated/VelmarResources.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr size_t kRecordSize = sizeof(MixerState);
+using Owned = std::array<bool, kRecordSize>;
+
+// The record's counts as far as its arrays reach; -1 faders stands for one, and anything
+// below for none.
+int usedSlots(int32_t count) {
+    return count < 0 ? 0 : count > 8 ? 8 : count;
+}
+int usedFaders(int16_t count) {
+    return count == -1 ? 1 : usedSlots(count);
+}
+
+void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
+    const size_t at =
+        static_cast<const unsigned char*>(field) - reinterpret_cast<const unsigned char*>(&base);
+    for (size_t i = 0; i < size; ++i)
+        owned[at + i] = true;
+}
+
+// The bytes a write may change in the record the panel held: what its controls stand for,
+// where the record gives it such a control, and the write mark.
+Owned ownedBytes(const MixerState& base) {
+    Owned owned{};
+    own(owned, base, &base.writeMark, 1);
+    if (base.sync.count > 0)
+        own(owned, base, &base.sync.selectedMask, 1);
+    if (base.inputMonitorPresent) {
+        own(owned, base, &base.inputMonitorAsio, 1);
+        own(owned, base, &base.inputMonitorOn, 1);
+    }
+    for (const MixerGroup* group : {&base.output, &base.input, &base.monitor}) {
+        const int channels = usedSlots(group->channelCount);
+        if (channels > 1 && group->displayMode != 0 && group->displayMode != 1)
+            continue; // no strips are built for it
+        if (channels > 1 && group->displayMode == 0)
+            own(owned, base, &group->selectedMask, 1);
+        for (int c = 0; c < channels; ++c) {
+            const MixerChannel& channel = group->channels[c];
+            const int faders = usedFaders(channel.faderCount);
+            if (faders == 0)
+                continue;
+            own(owned, base, &channel.gangOff, 1);
+            if (channel.muteAvailable)
+                own(owned, base, &channel.muteOn, 1);
+            if (channel.levelAvailable)
+                for (int k = 0; k < faders; ++k)
+                    own(owned, base, &channel.faders[k].value, sizeof channel.faders[k].value);
+        }
+    }
+    return owned;
+}
+
+void checkWrite(const MixerState& handed, const MixerState& base) {
+    const Owned owned = ownedBytes(base);
+    const auto* h = reinterpret_cast<const unsigned char*>(&handed);
+    const auto* b = reinterpret_cast<const unsigned char*>(&base);
+    for (size_t i = 0; i < kRecordSize; ++i) {
+        if (!owned[i] && h[i] != b[i])
+            std::fprintf(stderr, "byte %zu of the record written: %d, the card's was %d\n", i, h[i],
+                         b[i]);
+        FUZZ_CHECK(owned[i] || h[i] == b[i]);
+    }
+    FUZZ_CHECK(handed.writeMark == 0);
+}
+
+bool sameRecord(const MixerState& a, const MixerState& b) {
+    return std::memcmp(&a, &b, kRecordSize) == 0;
+}
+
+TRResourceStore& resources() {
+    static TRResourceStore* store = [] {
+        auto* s = new TRResourceStore;
+        TRByteBuffer text;
+        mrc_buildResources(text);
+        s->load(text);
+        return s;
+    }();
+    return *store;
+}
+
+std::vector<TRWidget*> subtree(TRWidget* w) {
+    std::vector<TRWidget*> all;
+    for (int i = 0; i < w->childCount(); ++i) {
+        TRWidget* c = w->childAt(i);
+        if (!c)
+            continue;
+        all.push_back(c);
+        for (TRWidget* below : subtree(c))
+            all.push_back(below);
+    }
+    return all;
+}
+
+template <typename T>
+std::vector<T*> widgetsOf(TRWidget* root) {
+    std::vector<T*> found;
+    for (TRWidget* w : subtree(root))
+        if (auto* t = dynamic_cast<T*>(w))
+            found.push_back(t);
+    return found;
+}
+
+constexpr UINT kKeys[] = {VK_TAB,   VK_SPACE, VK_RETURN, VK_ESCAPE, VK_UP,   VK_DOWN, VK_LEFT,
+                          VK_RIGHT, VK_HOME,  VK_END,    VK_PRIOR,  VK_NEXT, 'A',     '1'};
+
+class Session {
+public:
+    // Every step repaints the panel; longer programs would only slow the fuzzer down.
+    static constexpr int kMostSteps = 64;
+
+    Session(FuzzedDataProvider& in, DWORD devnode) : in_(in), devnode_(devnode) {}
+
+    void run() {
+        panel_ = new MixerPanel(&resources(), TRModalDialog::kNoOwner);
+        // The panel read the card at every rebuild while it was built, and wrote nothing; it
+        // holds the card's answer.
+        FUZZ_CHECK(!card().requests().empty());
+        for (const CardRequest& r : card().requests())
+            FUZZ_CHECK(r.code == VirtualCard::kReadState);
+        FUZZ_CHECK(sameRecord(panel_->state(), card().answer()));
+
+        begin();
+        host::setIdleHook([this] {
+            if (ended_)
+                return;
+            check();
+            if (in_.remaining_bytes() == 0 || ++steps_ > kMostSteps) {
+                ended_ = true;
+                panel_->endModal(0);
+                return;
+            }
+            begin();
+            step();
+        });
+        panel_->runModal();
+        host::clearIdleHook();
+        if (!ended_)
+            check(); // the step that ended the panel
+        delete panel_;
+        panel_ = nullptr;
+    }
+
+private:
+    VirtualCard& card() { return *host::card(devnode_); }
+    HWND window() const { return panel_->getWindow(); }
+
+    // What the next check compares with: the card and the panel's record as the step found
+    // them.
+    void begin() {
+        shadow_ = card();
+        base_ = panel_->state();
+        seen_ = card().requests().size();
+        readsExpected_ = 0;
+        writesAllowed_ = true;
+    }
+
+    void check() {
+        const std::vector<CardRequest>& requests = card().requests();
+        int reads = 0;
+        for (size_t i = seen_; i < requests.size(); ++i) {
+            const CardRequest& r = requests[i];
+            // Both requests pass the record as the output buffer only.
+            FUZZ_CHECK(r.bytesIn == 0 && r.bytesOut == kRecordSize);
+            MixerState buffer{};
+            uint32_t returned = 0;
+            if (r.code == VirtualCard::kWriteState) {
+                FUZZ_CHECK(writesAllowed_);
+                checkWrite(r.handed, base_);
+                buffer = r.handed;
+            } else {
+                FUZZ_CHECK(r.code == VirtualCard::kReadState);
+                ++reads;
+            }
+            shadow_.request(r.code, nullptr, 0, &buffer, kRecordSize, &returned);
+            base_ = buffer;
+        }
+        FUZZ_CHECK(reads == readsExpected_);
+        FUZZ_CHECK(sameRecord(panel_->state(), base_));
+    }
+
+    void clickAt(int x, int y) { host::click(window(), x, y); }
+
+    void step() {
+        const RECT client = host::clientRect(window());
+        switch (in_.ConsumeIntegralInRange<int>(0, 13)) {
+        case 0:
+        case 1: {
+            const std::vector<TRWidget*> all = subtree(panel_);
+            if (all.empty())
+                break;
+            const TRRect r = all[in_.ConsumeIntegralInRange<size_t>(0, all.size() - 1)]->getRect();
+            clickAt(r.centerX(), r.centerY());
+            break;
+        }
+        case 2:
+            clickAt(in_.ConsumeIntegralInRange<int>(-4, client.right + 4),
+                    in_.ConsumeIntegralInRange<int>(-4, client.bottom + 4));
+            break;
+        case 3: {
+            const std::vector<TRFader*> faders = widgetsOf<TRFader>(panel_);
+            if (faders.empty())
+                break;
+            TRFader* fader = faders[in_.ConsumeIntegralInRange<size_t>(0, faders.size() - 1)];
+            const TRRect k = fader->knobRect();
+            const int y = in_.ConsumeIntegralInRange<int>(-20, client.bottom + 20);
+            host::mouseDown(window(), k.centerX(), k.centerY());
+            host::mouseMove(window(), k.centerX() + in_.ConsumeIntegralInRange<int>(-30, 30), y);
+            host::mouseUp(window(), k.centerX(), y);
+            break;
+        }
+        case 4: {
+            // The list opens on this step and is clicked on the next, once it has painted.
+            const std::vector<TRComboBox*> combos = widgetsOf<TRComboBox>(panel_);
+            if (combos.empty())
+                break;
+            TRComboBox* combo = combos[in_.ConsumeIntegralInRange<size_t>(0, combos.size() - 1)];
+            if (TRArrowButton* arrow = combo->arrowButton())
+                clickAt(arrow->getRect().centerX(), arrow->getRect().centerY());
+            break;
+        }
+        case 5: {
+            for (TRComboBox* combo : widgetsOf<TRComboBox>(panel_)) {
+                const TRListPopup* list = combo->listPopup();
+                if (!list || !list->isVisible())
+                    continue;
+                const TRRect& r = list->getRect();
+                const int row = list->rowHeight();
+                clickAt(r.x + r.width / 2,
+                        r.y + in_.ConsumeIntegralInRange<int>(-1, 9) * row + row / 2);
+                break;
+            }
+            break;
+        }
+        case 6:
+        case 7: {
+            const UINT key = kKeys[in_.ConsumeIntegralInRange<size_t>(0, std::size(kKeys) - 1)];
+            if (in_.ConsumeBool())
+                host::pressKey(key, {VK_SHIFT});
+            else
+                host::pressKey(key);
+            break;
+        }
+        case 8: {
+            const CardFault fault =
+                kAllCardFaults[in_.ConsumeIntegralInRange<size_t>(0, kAllCardFaults.size() - 1)];
+            // Refusing to open would only matter to a panel built afresh.
+            if (fault != CardFault::RefuseOpen)
+                card().setFault(fault, in_.ConsumeBool());
+            shadow_ = card();
+            break;
+        }
+        case 9:
+            writesAllowed_ = false;
+            panel_->refresh();
+            break;
+        case 10:
+            readsExpected_ = 1;
+            panel_->rebuild();
+            break;
+        case 11:
+            InvalidateRect(window(), nullptr, TRUE);
+            UpdateWindow(window());
+            host::clientPicture(window());
+            break;
+        case 12:
+            if (in_.ConsumeBool())
+                host::deactivate();
+            else
+                host::activate(window());
+            break;
+        default: {
+            // The press and the release apart, each where the input says.
+            const int x = in_.ConsumeIntegralInRange<int>(-4, client.right + 4);
+            const int y = in_.ConsumeIntegralInRange<int>(-4, client.bottom + 4);
+            if (in_.ConsumeBool())
+                host::mouseDown(window(), x, y);
+            else
+                host::mouseUp(window(), x, y);
+            break;
+        }
+        }
+    }
+
+    FuzzedDataProvider& in_;
+    DWORD devnode_;
+    MixerPanel* panel_ = nullptr;
+    VirtualCard shadow_;
+    MixerState base_{};
+    size_t seen_ = 0;
+    int readsExpected_ = 0;
+    bool writesAllowed_ = true;
+    bool ended_ = false;
+    int steps_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MixerState record{};
+    std::memcpy(&record, data, size < kRecordSize ? size : kRecordSize);
+    FuzzedDataProvider in(data + (size < kRecordSize ? size : kRecordSize),
+                          size < kRecordSize ? 0 : size - kRecordSize);
+
+    resources(); // loaded once, before the first desktop it is used on
+    host::reset();
+    const int windowsBefore = host::liveWindowCount();
+    const host::GdiCounts gdiBefore = host::gdiCounts();
+    const DWORD devnode = host::plugCard(VirtualCard(record));
+    Session(in, devnode).run();
+
+    FUZZ_CHECK(host::liveWindowCount() == windowsBefore);
+    FUZZ_CHECK(host::gdiCounts() == gdiBefore);
+    FUZZ_CHECK(host::openDeviceHandles() == 0);
+    FUZZ_CHECK(host::openDeviceInfoSets() == 0);
+    host::reset();
+    return 0;
+}
