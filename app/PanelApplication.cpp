@@ -66,9 +66,11 @@ int PanelApplication::run() {
     }
 
     // Gone with the loop, so a copy started while this one shuts down finds no window to
-    // hand its request to and starts afresh.
+    // hand its request to and starts afresh; the class goes with it, so that a later run
+    // in this process registers it anew.
     DestroyWindow(trayWindow_);
     trayWindow_ = nullptr;
+    UnregisterClassA(kTrayClassName, moduleInstance());
     return 0;
 }
 
@@ -83,12 +85,16 @@ HWND PanelApplication::findOrCreateTrayWindow(HINSTANCE instance, bool& existed)
     wc.lpfnWndProc = trayWindowProc;
     wc.hInstance = instance;
     wc.lpszClassName = kTrayClassName;
-    // A class left registered by an earlier run in this process is as good as a new one.
-    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    // A class of that name that is not ours would bring a window procedure that knows
+    // nothing of this program, so a failed registration is a failure whatever its reason.
+    if (!RegisterClassA(&wc))
         return nullptr;
 
-    return CreateWindowExA(0, kTrayClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance,
-                           nullptr);
+    HWND window =
+        CreateWindowExA(0, kTrayClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        UnregisterClassA(kTrayClassName, instance);
+    return window;
 }
 
 void PanelApplication::setTrayIcon(HICON icon, HWND window, UINT callbackMessage, const char* tip) {
