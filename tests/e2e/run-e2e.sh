@@ -110,7 +110,7 @@ program_windows() { xdotool search --onlyvisible --class '^velmarpanel\.exe$' 2>
 tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1; }
 tray_shown() { [ -n "$(tray_window)" ]; }
 tray_gone() { [ -z "$(tray_window)" ]; }
-cover_shown() { xdotool search --onlyvisible --name '^e2e-cover$' >/dev/null 2>&1; }
+
 
 # window_geometry ID: "X Y WIDTH HEIGHT" on the screen.
 window_geometry() {
@@ -147,6 +147,9 @@ header_on_screen() {
             +repage "$out/screen-header.png" &&
         same_pixels "$out/screen-header.png" "$header"
 }
+
+cover_shown() { xdotool search --onlyvisible --name '^e2e-cover$' >/dev/null 2>&1; }
+panel_covered() { cover_shown && ! header_on_screen "$1"; }
 
 # The notification area holds its icons side by side in square slots as high as the area.
 tray_slot_picture() { # SLOT FILE
@@ -274,8 +277,8 @@ second_start_brings_the_panel_forward() {
     display -geometry "+$((x - 50))+$((y - 50))" -title e2e-cover "$out/cover.png" \
         >/dev/null 2>&1 &
     cover_pid=$!
-    wait_until 10 cover_shown &&
-        ! header_on_screen "$panel"
+    # Covered once the other window has drawn itself over the header.
+    wait_until 10 panel_covered "$panel"
     local covered=$?
 
     start=$SECONDS
