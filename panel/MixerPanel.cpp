@@ -34,7 +34,6 @@ constexpr int kSyncAdvance = 160;
 constexpr int kInputMonitorLabelWidth = 80;
 constexpr int kInputMonitorSelectorOffset = 85;
 constexpr int kInputMonitorSelectorWidth = 120;
-// The labels sit lower than the selectors so that their text lines up with the boxes'.
 constexpr int kLabelDrop = 2;
 constexpr int kGroupBoxReduction = 10;
 constexpr int kStripWidthWithoutStrips = 40;
