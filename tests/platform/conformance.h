@@ -160,7 +160,8 @@ inline const char* messageName(UINT message) {
 // Messages that differ between Windows versions, themes and input methods and that the
 // program leaves to DefWindowProcA; recording them would only make the tables brittle.
 inline bool isNoise(UINT message) {
-    return message == 0x007F                           // WM_GETICON
+    return message == 0x000D                           // WM_GETTEXT, to draw a caption
+           || message == 0x007F                        // WM_GETICON
            || message == WM_GETOBJECT                  // accessibility
            || (message >= 0x0281 && message <= 0x0291) // the input method's messages
            || message == 0x030F                        // WM_QUERYNEWPALETTE

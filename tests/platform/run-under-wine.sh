@@ -45,6 +45,14 @@ if [ "$keep_prefix" -eq 1 ]; then
 else
     wine_session_start "$out" || exit 1
 fi
+# Xvfb runs no window manager; with Wine's windows left unmanaged, Wine draws their frames
+# itself instead of waiting up to two seconds for a manager on every hide.
+if ! timeout 120 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    >"$out/prefix-setup.log" 2>&1 || ! timeout 120 wineserver -w; then
+    cat "$out/prefix-setup.log" >&2
+    echo "run-under-wine: setting up the Wine prefix failed" >&2
+    exit 1
+fi
 
 shopt -s nullglob
 programs=("$out/build"/conformance_*.exe)
