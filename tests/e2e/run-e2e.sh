@@ -12,8 +12,9 @@
 # a failed check.
 #
 # Wine without a window manager, as here, draws no window frame: an X window shows the
-# client area alone. The panel leaves the screen about 2 s after it is closed, since Wine
-# first waits for a window manager to confirm the hiding; the time limits allow for that.
+# client area alone, and hiding a shown window takes about 2 s (ShowWindow SW_HIDE returns
+# only then), so the panel leaves the screen that long after it is closed; the time limits
+# allow for it.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
