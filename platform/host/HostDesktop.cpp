@@ -152,6 +152,16 @@ RECT updateRect(HWND hwnd) {
     return w ? w->update.bounds() : RECT{};
 }
 
+long long invalidatedArea(HWND hwnd) {
+    detail::Window* w = window(hwnd);
+    return w ? w->invalidatedArea : 0;
+}
+
+void clearInvalidatedArea(HWND hwnd) {
+    if (detail::Window* w = window(hwnd))
+        w->invalidatedArea = 0;
+}
+
 HWND activeWindow() {
     return detail::desktop().active;
 }

@@ -54,6 +54,12 @@ bool isMinimized(HWND hwnd);
 HICON windowIcon(HWND hwnd, bool big);
 // The part of the client area waiting for WM_PAINT (empty when none).
 RECT updateRect(HWND hwnd);
+// The pixels BeginPaint has handed to the program for repainting since the window was made
+// or the count was cleared: the area of the update region, added at every BeginPaint. What
+// a repaint costs, for benchmarks and tests that hold the program to repainting only what
+// changed.
+long long invalidatedArea(HWND hwnd);
+void clearInvalidatedArea(HWND hwnd);
 
 HWND activeWindow();
 HWND foregroundWindow();

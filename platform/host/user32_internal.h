@@ -149,6 +149,7 @@ struct Window {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int paintsWithoutValidation = 0;
+    long long invalidatedArea = 0; // pixels BeginPaint has handed over, for the accounting
 };
 
 // A key or mouse event as the hardware delivers it, turned into a window message only when

@@ -156,6 +156,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     RECT bounds = w->update.bounds();
     bool erase = w->erase;
     BOOL notErased = w->unerased ? TRUE : FALSE;
+    for (const RECT& r : rects)
+        w->invalidatedArea += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
     validateAll(*w);
     if (rects.empty())
         rects.push_back(RECT{0, 0, 0, 0}); // a DC that draws nothing, not an unclipped one
