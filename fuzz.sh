@@ -2,7 +2,8 @@
 # Runs every fuzz target for longer than ./test.sh does, all at once, from the committed
 # seeds and whatever earlier runs found (kept in the build tree, never in the seeds).
 # On a fresh Debian machine run it as root once: it installs what the build needs.
-#   ./fuzz.sh [SECONDS]   # per target, 600 unless given
+#   ./fuzz.sh [SECONDS [TARGET...]]   # SECONDS per target, 600 unless given; every target
+#                                     # unless some are named (fuzz_lzw, fuzz_panel_record, ...)
 # The build goes to build/fuzz, or to $VELMAR_FUZZ_BUILD when that is set.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,10 +11,12 @@ cd "$(dirname "$0")"
 seconds=${1:-600}
 case "$seconds" in
 '' | *[!0-9]*)
-    echo "usage: ./fuzz.sh [SECONDS]" >&2
+    echo "usage: ./fuzz.sh [SECONDS [TARGET...]]" >&2
     exit 2
     ;;
 esac
+[ $# -gt 0 ] && shift
+wanted=("$@")
 
 packages=(cmake make pkg-config libpng-dev clang libclang-rt-14-dev)
 missing=()
@@ -35,13 +38,16 @@ fi
 build=${VELMAR_FUZZ_BUILD:-build/fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" --target fuzz_targets
 
 dir=$build/fuzz
 mkdir -p "$dir/logs" "$dir/artifacts"
 names=()
 pids=()
 while read -r name maxlen; do
+    if [ ${#wanted[@]} -gt 0 ] && ! printf '%s\n' "${wanted[@]}" | grep -qx "$name"; then
+        continue
+    fi
     mkdir -p "$dir/corpus/$name"
     "$dir/$name" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 \
         -artifact_prefix="$dir/artifacts/$name-" "$dir/corpus/$name" "fuzz/corpus/$name" \
@@ -49,6 +55,11 @@ while read -r name maxlen; do
     names+=("$name")
     pids+=($!)
 done <"$dir/targets.txt"
+if [ ${#names[@]} -eq 0 ]; then
+    echo "fuzz.sh: no target named ${wanted[*]}; the targets are:" >&2
+    awk '{print "  " $1}' "$dir/targets.txt" >&2
+    exit 2
+fi
 echo "fuzz.sh: ${#names[@]} targets for $seconds s each; logs in $dir/logs"
 
 status=0

@@ -8,7 +8,8 @@
 // Every request the card receives is replayed on a copy of the card as it was before the
 // step, so the record the panel held before each write is known exactly. Each write must
 // keep every byte of that record except the fields a user may change (and the write mark,
-// cleared), and afterwards the panel must hold what the card answered. When the panel is
+// cleared), and afterwards the panel must hold what the card answered. A step that closes
+// the panel is followed by a new one, as the tray opens it again; each time the panel is
 // gone no window, GDI object or device handle of it is left.
 #include "FuzzCheck.h"
 
@@ -20,6 +21,7 @@
 #include "gui/TRFader.h"
 #include "gui/TRListPopup.h"
 #include "gui/TRModalDialog.h"
+#include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
@@ -147,40 +149,62 @@ class Session {
 public:
     // Every step repaints the panel; longer programs would only slow the fuzzer down.
     static constexpr int kMostSteps = 64;
+    static constexpr int kSomeReads = -1;
 
     Session(FuzzedDataProvider& in, DWORD devnode) : in_(in), devnode_(devnode) {}
 
+    // The panel is opened again whenever a step closed it, as the tray would open it, until
+    // the program is used up.
     void run() {
+        int before = 0;
+        do {
+            before = steps_;
+            openAndRun();
+        } while (!done() && steps_ > before);
+    }
+
+private:
+    bool done() const { return in_.remaining_bytes() == 0 || steps_ >= kMostSteps; }
+
+    void openAndRun() {
+        const int windows = host::liveWindowCount();
+        const host::GdiCounts gdi = host::gdiCounts();
+        // Building the panel reads the card at every rebuild and writes nothing; the panel
+        // then holds the card's last answer.
+        begin();
+        readsExpected_ = card().open() ? kSomeReads : 0;
+        writesAllowed_ = false;
         panel_ = new MixerPanel(&resources(), TRModalDialog::kNoOwner);
-        // The panel read the card at every rebuild while it was built, and wrote nothing; it
-        // holds the card's answer.
-        FUZZ_CHECK(!card().requests().empty());
-        for (const CardRequest& r : card().requests())
-            FUZZ_CHECK(r.code == VirtualCard::kReadState);
-        FUZZ_CHECK(sameRecord(panel_->state(), card().answer()));
+        check();
 
         begin();
-        host::setIdleHook([this] {
-            if (ended_)
+        bool ended = false;
+        host::setIdleHook([this, &ended] {
+            if (ended)
                 return;
             check();
-            if (in_.remaining_bytes() == 0 || ++steps_ > kMostSteps) {
-                ended_ = true;
+            if (done()) {
+                ended = true;
                 panel_->endModal(0);
                 return;
             }
             begin();
+            ++steps_;
             step();
         });
         panel_->runModal();
         host::clearIdleHook();
-        if (!ended_)
-            check(); // the step that ended the panel
+        if (!ended)
+            check(); // the step that closed the panel
         delete panel_;
         panel_ = nullptr;
+
+        FUZZ_CHECK(host::liveWindowCount() == windows);
+        FUZZ_CHECK(host::gdiCounts() == gdi);
+        FUZZ_CHECK(host::openDeviceHandles() == 0);
+        FUZZ_CHECK(host::openDeviceInfoSets() == 0);
     }
 
-private:
     VirtualCard& card() { return *host::card(devnode_); }
     HWND window() const { return panel_->getWindow(); }
 
@@ -188,7 +212,7 @@ private:
     // them.
     void begin() {
         shadow_ = card();
-        base_ = panel_->state();
+        base_ = panel_ ? panel_->state() : MixerState{};
         seen_ = card().requests().size();
         readsExpected_ = 0;
         writesAllowed_ = true;
@@ -214,21 +238,53 @@ private:
             shadow_.request(r.code, nullptr, 0, &buffer, kRecordSize, &returned);
             base_ = buffer;
         }
-        FUZZ_CHECK(reads == readsExpected_);
+        FUZZ_CHECK(readsExpected_ == kSomeReads ? reads > 0 : reads == readsExpected_);
         FUZZ_CHECK(sameRecord(panel_->state(), base_));
     }
 
     void clickAt(int x, int y) { host::click(window(), x, y); }
 
+    // A row of the open list, or one just outside it.
+    void clickListRow() {
+        for (TRComboBox* combo : widgetsOf<TRComboBox>(panel_)) {
+            const TRListPopup* list = combo->listPopup();
+            if (!list || !list->isVisible())
+                continue;
+            const TRRect& r = list->getRect();
+            const int row = list->rowHeight();
+            clickAt(r.x + r.width / 2,
+                    r.y + in_.ConsumeIntegralInRange<int>(-1, 9) * row + row / 2);
+            return;
+        }
+    }
+
     void step() {
+        // A list opened by the step before is answered first, once it has painted.
+        if (choosing_) {
+            choosing_ = false;
+            clickListRow();
+            return;
+        }
         const RECT client = host::clientRect(window());
         switch (in_.ConsumeIntegralInRange<int>(0, 13)) {
-        case 0:
-        case 1: {
-            const std::vector<TRWidget*> all = subtree(panel_);
-            if (all.empty())
+        case 0: {
+            std::vector<TRWidget*> shown;
+            for (TRWidget* w : subtree(panel_))
+                if (w->isVisible())
+                    shown.push_back(w);
+            if (shown.empty())
                 break;
-            const TRRect r = all[in_.ConsumeIntegralInRange<size_t>(0, all.size() - 1)]->getRect();
+            const TRRect r =
+                shown[in_.ConsumeIntegralInRange<size_t>(0, shown.size() - 1)]->getRect();
+            clickAt(r.centerX(), r.centerY());
+            break;
+        }
+        case 1: {
+            const std::vector<TRToggleButton*> toggles = widgetsOf<TRToggleButton>(panel_);
+            if (toggles.empty())
+                break;
+            const TRRect r =
+                toggles[in_.ConsumeIntegralInRange<size_t>(0, toggles.size() - 1)]->getRect();
             clickAt(r.centerX(), r.centerY());
             break;
         }
@@ -256,21 +312,12 @@ private:
             TRComboBox* combo = combos[in_.ConsumeIntegralInRange<size_t>(0, combos.size() - 1)];
             if (TRArrowButton* arrow = combo->arrowButton())
                 clickAt(arrow->getRect().centerX(), arrow->getRect().centerY());
+            choosing_ = true;
             break;
         }
-        case 5: {
-            for (TRComboBox* combo : widgetsOf<TRComboBox>(panel_)) {
-                const TRListPopup* list = combo->listPopup();
-                if (!list || !list->isVisible())
-                    continue;
-                const TRRect& r = list->getRect();
-                const int row = list->rowHeight();
-                clickAt(r.x + r.width / 2,
-                        r.y + in_.ConsumeIntegralInRange<int>(-1, 9) * row + row / 2);
-                break;
-            }
+        case 5:
+            clickListRow();
             break;
-        }
         case 6:
         case 7: {
             const UINT key = kKeys[in_.ConsumeIntegralInRange<size_t>(0, std::size(kKeys) - 1)];
@@ -283,9 +330,8 @@ private:
         case 8: {
             const CardFault fault =
                 kAllCardFaults[in_.ConsumeIntegralInRange<size_t>(0, kAllCardFaults.size() - 1)];
-            // Refusing to open would only matter to a panel built afresh.
-            if (fault != CardFault::RefuseOpen)
-                card().setFault(fault, in_.ConsumeBool());
+            // Refusing to open matters only to the next panel, which then finds no card.
+            card().setFault(fault, in_.ConsumeBool());
             shadow_ = card();
             break;
         }
@@ -294,7 +340,8 @@ private:
             panel_->refresh();
             break;
         case 10:
-            readsExpected_ = 1;
+            // A panel that found no card has nothing to read.
+            readsExpected_ = panel_->device() ? 1 : 0;
             panel_->rebuild();
             break;
         case 11:
@@ -329,8 +376,8 @@ private:
     size_t seen_ = 0;
     int readsExpected_ = 0;
     bool writesAllowed_ = true;
-    bool ended_ = false;
     int steps_ = 0;
+    bool choosing_ = false;
 };
 
 } // namespace
@@ -343,15 +390,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     resources(); // loaded once, before the first desktop it is used on
     host::reset();
-    const int windowsBefore = host::liveWindowCount();
-    const host::GdiCounts gdiBefore = host::gdiCounts();
-    const DWORD devnode = host::plugCard(VirtualCard(record));
-    Session(in, devnode).run();
-
-    FUZZ_CHECK(host::liveWindowCount() == windowsBefore);
-    FUZZ_CHECK(host::gdiCounts() == gdiBefore);
-    FUZZ_CHECK(host::openDeviceHandles() == 0);
-    FUZZ_CHECK(host::openDeviceInfoSets() == 0);
+    Session(in, host::plugCard(VirtualCard(record))).run();
     host::reset();
     return 0;
 }
