@@ -21,7 +21,10 @@ TRFaderLayout faderLayout(const TRRect& rect, bool ticks) {
     l.trackStart = along + 8;
     l.trackEnd = l.trackStart + l.travel;
     l.knobThickness = thickness - 2;
-    if (ticks) {
+    // Ticks take ten pixels from the knob. On a fader too thin for both, a knob the user
+    // can see and grab matters more than the scale, so the ticks give way.
+    l.ticks = ticks && l.knobThickness - 10 >= TRFader::kMinimumKnobThickness;
+    if (l.ticks) {
         l.tickNear = across + 4;
         l.tickFar = across + thickness - 5;
         l.knobThickness -= 10;
@@ -219,7 +222,7 @@ void TRFader::paint(TRPainter& p) {
     trackStart_ = l.trackStart;
     trackEnd_ = l.trackEnd;
 
-    if (tickStep_ > 0) {
+    if (l.ticks) {
         p.setPenColor(store->colour(isEnabled() ? 3 : 4));
         for (int32_t v = minimum_; v <= maximum_; v += tickStep_) {
             const int32_t at = l.tickAt(faderOffset(v, minimum_, maximum_, l.travel));

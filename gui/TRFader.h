@@ -26,6 +26,8 @@ struct TRFaderLayout {
     int32_t tickFar = 0;
     int32_t knobAcross = 0;
     int32_t knobThickness = 0;
+    // Whether tick marks are drawn: asked for, and room left beside them for a knob.
+    bool ticks = false;
 
     // Along the axis, where a value offset puts its tick; the minimum lies at the bottom
     // of a vertical fader and at the left of a horizontal one.
@@ -48,6 +50,8 @@ int32_t faderValueAt(int32_t position, int32_t trackStart, int32_t trackEnd, int
 class TRFader : public TRWidget {
 public:
     static constexpr int32_t kKnobLength = 9;
+    // The thinnest knob a fader draws tick marks beside.
+    static constexpr int32_t kMinimumKnobThickness = 4;
 
     TRFader(const TRRect& rect, int16_t minimum, int16_t maximum, bool tracking, uint16_t tickStep);
 

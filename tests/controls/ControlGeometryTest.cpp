@@ -147,6 +147,27 @@ TEST(FaderLayout, TurningTheRectangleTurnsEverythingButTheDirectionOfTheValue) {
     }
 }
 
+// The panel gives the largest cards strips of a dozen pixels; ticks there would leave a knob
+// of no width that no press can hit.
+TEST(FaderLayout, ATooThinFaderDropsItsTicksAndKeepsAKnob) {
+    struct Case {
+        int32_t width;
+        bool ticks;
+        int32_t knobWidth;
+    } const cases[] = {
+        {20, true, 4},   // exactly the thinnest knob beside ticks
+        {19, false, 13}, // one pixel less: the knob takes the whole inside
+        {12, false, 6},
+        {5, false, -1}, // nothing inside: no knob either way
+    };
+    for (const Case& c : cases) {
+        const TRFaderLayout l = faderLayout(TRRect(0, 0, c.width, 100), true);
+        EXPECT_EQ(l.ticks, c.ticks) << c.width;
+        EXPECT_EQ(l.knobAt(0).width, c.knobWidth) << c.width;
+    }
+    EXPECT_FALSE(faderLayout(TRRect(0, 0, 30, 100), false).ticks);
+}
+
 TEST(FaderLayout, ASquareFaderIsVertical) {
     EXPECT_TRUE(faderLayout(TRRect(0, 0, 40, 40), false).axis.vertical);
     EXPECT_FALSE(faderLayout(TRRect(0, 0, 41, 40), false).axis.vertical);

@@ -421,5 +421,19 @@ TEST_F(PanelChanges, NotificationsFromNothingThePanelKnowsWriteNothing) {
     EXPECT_TRUE(writes().empty());
 }
 
+// The largest card leaves a dozen pixels a fader; its knob must still be there to grab.
+TEST_F(PanelChanges, AFaderOfTheLargestCardCanBeDraggedWithTheMouse) {
+    plug(CardPreset::Largest);
+    MixerPanel& p = open();
+    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    ASSERT_LT(fader->getRect().width, 20);
+    const int16_t before = fader->value();
+    run(drag(fader, trackTop(*fader)) + at([&] {
+            ASSERT_EQ(writes().size(), 1u);
+            EXPECT_EQ(fader->value(), fader->maximum());
+            EXPECT_NE(fader->value(), before);
+        }));
+}
+
 } // namespace
 } // namespace paneltest
