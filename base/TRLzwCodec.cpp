@@ -16,6 +16,92 @@ constexpr uint32_t kDecompressResetCode = TRLzwCodec::kTableSize - 2;
 // The longest string a dictionary can hold: every entry is one byte longer than an earlier one.
 constexpr uint32_t kLongestString = TRLzwCodec::kTableSize;
 
+// The decompressor's side of the code stream: codes of the current width, most significant
+// bit first, from the bytes of source. The pending bits live here rather than in the codec so
+// that the compiler can keep them in registers.
+class CodeReader {
+public:
+    explicit CodeReader(TRByteBuffer& source) : source_(source) {}
+
+    // Whether a whole code of width bits is still to come.
+    bool canRead(uint32_t width) const {
+        return count_ + uint64_t{source_.remaining()} * 8 >= width;
+    }
+    uint32_t read(uint32_t width) {
+        while (count_ < width) {
+            bits_ = bits_ << 8 | source_.readByte();
+            count_ += 8;
+        }
+        count_ -= width;
+        const uint32_t code = bits_ >> count_;
+        bits_ &= (1u << count_) - 1;
+        return code;
+    }
+    uint32_t bits() const { return bits_; }
+    uint32_t count() const { return count_; }
+
+private:
+    TRByteBuffer& source_;
+    uint32_t bits_ = 0;
+    uint32_t count_ = 0;
+};
+
+// Where the decompressor's strings go on their way to dest: a block of its own, handed to
+// dest a block at a time rather than a few bytes at a time, and the length of every string
+// the dictionary holds, so that a string is written in one walk of its prefix links, from
+// its last byte back to its first, straight into its place.
+template <class Node>
+class StringOutput {
+public:
+    explicit StringOutput(TRByteBuffer& dest) : dest_(dest) {
+        for (uint32_t i = 0; i < kFirstFreeCode; ++i)
+            lengths_[i] = 1;
+    }
+    StringOutput(const StringOutput&) = delete;
+    StringOutput& operator=(const StringOutput&) = delete;
+
+    uint32_t lengthOf(uint32_t code) const { return lengths_[code]; }
+    // The entry code is the string of prefix and one byte more.
+    void define(uint32_t code, uint32_t prefix) {
+        lengths_[code] = static_cast<uint16_t>(lengths_[prefix] + 1);
+    }
+
+    // Writes the string that ends at node, length bytes, and returns its first byte.
+    uint32_t string(const Node* node, uint32_t length) {
+        if (length > kBlock - used_)
+            flush();
+        unsigned char* const start = block_ + used_;
+        unsigned char* p = start + length;
+        for (; node && p > start; node = node->prefix)
+            *--p = static_cast<unsigned char>(node->value);
+        if (p > start) {
+            // A chain shorter than its length: only what the chain holds is the string.
+            length = static_cast<uint32_t>(start + length - p);
+            std::memmove(start, p, length);
+        }
+        used_ += length;
+        return length ? *start : 0;
+    }
+    void byte(unsigned char b) {
+        if (used_ == kBlock)
+            flush();
+        block_[used_++] = b;
+    }
+    void flush() {
+        if (used_)
+            dest_.write(block_, used_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr uint32_t kBlock = 4 * kLongestString;
+
+    TRByteBuffer& dest_;
+    uint32_t used_ = 0;
+    uint16_t lengths_[TRLzwCodec::kTableSize];
+    unsigned char block_[kBlock];
+};
+
 } // namespace
 
 TRLzwCodec::~TRLzwCodec() {
@@ -52,21 +138,6 @@ void TRLzwCodec::flushCode(State& state, TRByteBuffer& dest) {
         dest.writeByte(static_cast<unsigned char>(state.outBits << (8 - state.outCount)));
     state.outBits = 0;
     state.outCount = 0;
-}
-
-bool TRLzwCodec::canReadCode(const State& state, const TRByteBuffer& source) {
-    return state.inCount + uint64_t{source.remaining()} * 8 >= state.width;
-}
-
-uint32_t TRLzwCodec::readCode(State& state, TRByteBuffer& source) {
-    while (state.inCount < state.width) {
-        state.inBits = state.inBits << 8 | source.readByte();
-        state.inCount = static_cast<uint8_t>(state.inCount + 8);
-    }
-    state.inCount = static_cast<uint8_t>(state.inCount - state.width);
-    const uint32_t code = state.inBits >> state.inCount;
-    state.inBits &= (1u << state.inCount) - 1;
-    return code;
 }
 
 void TRLzwCodec::releaseCompressNodes() {
@@ -149,18 +220,6 @@ bool TRLzwCodec::compress(TRByteBuffer& source, TRByteBuffer& dest) {
     return true;
 }
 
-uint32_t TRLzwCodec::writeString(uint32_t code, TRByteBuffer& dest) const {
-    // Prefix links run from the end of the string back to its literal; collect the bytes
-    // backwards so the string goes out in one piece.
-    unsigned char bytes[kLongestString];
-    uint32_t start = kLongestString;
-    for (const DecompressNode* node = decompressTable_[code]; node && start > 0;
-         node = node->prefix)
-        bytes[--start] = static_cast<unsigned char>(node->value);
-    dest.write(bytes + start, kLongestString - start);
-    return start < kLongestString ? bytes[start] : 0;
-}
-
 void TRLzwCodec::decompress(TRByteBuffer& source, TRByteBuffer& dest) {
     if (&source == &dest)
         return;
@@ -181,45 +240,56 @@ void TRLzwCodec::decompress(TRByteBuffer& source, TRByteBuffer& dest) {
         decompressTable_[i] = &nodes[i];
     }
 
+    // The loop works on locals, which the state receives at the end.
     State& state = decompressState_;
     begin(state);
+    uint32_t nextCode = state.nextCode;
+    uint32_t width = state.width;
+    CodeReader in(source);
+    StringOutput<DecompressNode> out(dest);
     // A stream, and every generation of its dictionary, begins with a literal: nothing else
     // is defined yet.
-    uint32_t code = canReadCode(state, source) ? readCode(state, source) : kFirstFreeCode;
+    uint32_t code = in.canRead(width) ? in.read(width) : kFirstFreeCode;
     if (code < kFirstFreeCode) {
         uint32_t prev = code;
-        uint32_t first = writeString(code, dest);
-        while (canReadCode(state, source)) {
-            code = readCode(state, source);
-            if (code > state.nextCode)
+        uint32_t first = out.string(&nodes[code], 1);
+        while (in.canRead(width)) {
+            code = in.read(width);
+            if (code > nextCode)
                 break;
-            if (code < state.nextCode) {
-                first = writeString(code, dest);
+            if (code < nextCode) {
+                first = out.string(&nodes[code], out.lengthOf(code));
             } else {
                 // The code being defined right now: the previous string and its own first byte.
-                writeString(prev, dest);
-                dest.writeByte(static_cast<unsigned char>(first));
+                out.string(&nodes[prev], out.lengthOf(prev));
+                out.byte(static_cast<unsigned char>(first));
             }
-            if (state.nextCode == kDecompressResetCode) {
+            if (nextCode == kDecompressResetCode) {
                 for (uint32_t i = kFirstFreeCode; i < kTableSize; ++i)
                     nodes[i].prefix = nullptr;
-                state.nextCode = kFirstFreeCode;
-                state.width = state.initialWidth;
-                if (!canReadCode(state, source))
+                nextCode = kFirstFreeCode;
+                width = state.initialWidth;
+                if (!in.canRead(width))
                     break;
-                code = readCode(state, source);
+                code = in.read(width);
                 if (code >= kFirstFreeCode)
                     break;
-                first = writeString(code, dest);
+                first = out.string(&nodes[code], 1);
             } else {
-                nodes[state.nextCode].value = first;
-                nodes[state.nextCode].prefix = &nodes[prev];
-                if (++state.nextCode + 1 == 1u << state.width)
-                    ++state.width;
+                nodes[nextCode].value = first;
+                nodes[nextCode].prefix = &nodes[prev];
+                out.define(nextCode, prev);
+                if (++nextCode + 1 == 1u << width)
+                    ++width;
             }
             prev = code;
         }
     }
+    out.flush();
+    state.nextCode = nextCode;
+    state.width = static_cast<uint8_t>(width);
+    state.inBits = in.bits();
+    state.inCount = static_cast<uint8_t>(in.count());
     delete[] nodes;
     std::memset(decompressTable_, 0, kTableSize * sizeof(DecompressNode*));
     dest.resize(dest.writePos());

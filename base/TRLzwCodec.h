@@ -53,10 +53,6 @@ private:
     static void begin(State& state);
     static void writeCode(State& state, uint32_t code, TRByteBuffer& dest);
     static void flushCode(State& state, TRByteBuffer& dest);
-    static bool canReadCode(const State& state, const TRByteBuffer& source);
-    static uint32_t readCode(State& state, TRByteBuffer& source);
-    // Writes the string of node code to dest and returns its first byte.
-    uint32_t writeString(uint32_t code, TRByteBuffer& dest) const;
     void releaseCompressNodes();
 
     State compressState_{};
