@@ -11,21 +11,8 @@ packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils
     clang libclang-rt-14-dev ncompress)
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "test.sh: installing ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    else
-        echo "test.sh: missing packages: ${missing[*]} (run as root, or install them)" >&2
-        exit 1
-    fi
-fi
+source scripts/setup.sh
+install_missing test.sh "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 presets=("$@")
