@@ -30,6 +30,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -59,43 +60,59 @@ void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
         owned[at + i] = true;
 }
 
-// The bytes a write may change in the record the panel held: what its controls stand for,
-// where the record gives it such a control, and the write mark.
-Owned ownedBytes(const MixerState& base) {
+// Whether the group shows a strip for channel c: a group of one channel shows it whatever
+// its display mode, a larger one only in the two display modes there are.
+bool stripShown(const MixerGroup& group, int c) {
+    const int channels = usedSlots(group.channelCount);
+    if (c >= channels || usedFaders(group.channels[c].faderCount) == 0)
+        return false;
+    return channels == 1 || group.displayMode == 0 || group.displayMode == 1;
+}
+
+// The bytes a write may change in the record the panel held (current): what its controls
+// stand for, and the write mark. The controls were built from the record of the last
+// rebuild (built); a write goes through the fields the current record describes, but only
+// to a control that was built. What is available (mute, levels) is the current record's
+// word: a control built disabled is enabled by the next refresh when the card says so.
+Owned ownedBytes(const MixerState& built, const MixerState& current) {
     Owned owned{};
-    own(owned, base, &base.writeMark, 1);
-    if (base.sync.count > 0)
-        own(owned, base, &base.sync.selectedMask, 1);
-    if (base.inputMonitorPresent) {
-        own(owned, base, &base.inputMonitorAsio, 1);
-        own(owned, base, &base.inputMonitorOn, 1);
+    own(owned, current, &current.writeMark, 1);
+    // The selectors act on their fields whatever the current record says of them.
+    if (built.sync.count > 0)
+        own(owned, current, &current.sync.selectedMask, 1);
+    if (built.inputMonitorPresent) {
+        own(owned, current, &current.inputMonitorAsio, 1);
+        own(owned, current, &current.inputMonitorOn, 1);
     }
-    for (const MixerGroup* group : {&base.output, &base.input, &base.monitor}) {
-        const int channels = usedSlots(group->channelCount);
-        if (channels > 1 && group->displayMode != 0 && group->displayMode != 1)
-            continue; // no strips are built for it
-        if (channels > 1 && group->displayMode == 0)
-            own(owned, base, &group->selectedMask, 1);
-        for (int c = 0; c < channels; ++c) {
-            const MixerChannel& channel = group->channels[c];
-            const int faders = usedFaders(channel.faderCount);
-            if (faders == 0)
+    const MixerGroup MixerState::*groups[] = {&MixerState::output, &MixerState::input,
+                                              &MixerState::monitor};
+    for (auto member : groups) {
+        const MixerGroup& was = built.*member;
+        const MixerGroup& group = current.*member;
+        if (usedSlots(was.channelCount) > 1 && was.displayMode == 0 &&
+            usedSlots(group.channelCount) > 1 && group.displayMode == 0)
+            own(owned, current, &group.selectedMask, 1);
+        for (int c = 0; c < 8; ++c) {
+            if (!stripShown(was, c) || !stripShown(group, c))
                 continue;
-            own(owned, base, &channel.gangOff, 1);
+            const MixerChannel& channel = group.channels[c];
+            own(owned, current, &channel.gangOff, 1);
             if (channel.muteAvailable)
-                own(owned, base, &channel.muteOn, 1);
+                own(owned, current, &channel.muteOn, 1);
+            const int faders =
+                std::min(usedFaders(was.channels[c].faderCount), usedFaders(channel.faderCount));
             if (channel.levelAvailable)
                 for (int k = 0; k < faders; ++k)
-                    own(owned, base, &channel.faders[k].value, sizeof channel.faders[k].value);
+                    own(owned, current, &channel.faders[k].value, sizeof channel.faders[k].value);
         }
     }
     return owned;
 }
 
-void checkWrite(const MixerState& handed, const MixerState& base) {
-    const Owned owned = ownedBytes(base);
+void checkWrite(const MixerState& handed, const MixerState& built, const MixerState& current) {
+    const Owned owned = ownedBytes(built, current);
     const auto* h = reinterpret_cast<const unsigned char*>(&handed);
-    const auto* b = reinterpret_cast<const unsigned char*>(&base);
+    const auto* b = reinterpret_cast<const unsigned char*>(&current);
     for (size_t i = 0; i < kRecordSize; ++i) {
         if (!owned[i] && h[i] != b[i])
             std::fprintf(stderr, "byte %zu of the record written: %d, the card's was %d\n", i, h[i],
@@ -229,7 +246,7 @@ private:
             uint32_t returned = 0;
             if (r.code == VirtualCard::kWriteState) {
                 FUZZ_CHECK(writesAllowed_);
-                checkWrite(r.handed, base_);
+                checkWrite(r.handed, built_, base_);
                 buffer = r.handed;
             } else {
                 FUZZ_CHECK(r.code == VirtualCard::kReadState);
@@ -237,6 +254,9 @@ private:
             }
             shadow_.request(r.code, nullptr, 0, &buffer, kRecordSize, &returned);
             base_ = buffer;
+            // Reads come only from rebuilds, which build the controls from what was read.
+            if (r.code == VirtualCard::kReadState)
+                built_ = buffer;
         }
         FUZZ_CHECK(readsExpected_ == kSomeReads ? reads > 0 : reads == readsExpected_);
         FUZZ_CHECK(sameRecord(panel_->state(), base_));
@@ -373,6 +393,7 @@ private:
     MixerPanel* panel_ = nullptr;
     VirtualCard shadow_;
     MixerState base_{};
+    MixerState built_{};
     size_t seen_ = 0;
     int readsExpected_ = 0;
     bool writesAllowed_ = true;
