@@ -6,8 +6,8 @@
 
 class TRObject {
 public:
-    TRObject() = default;
-    TRObject(const TRObject&) : refCount_(0) {}
+    TRObject();
+    TRObject(const TRObject&);
     TRObject& operator=(const TRObject&) { return *this; }
 
     // Slot 0. Overrides return exactly -1, 0 or 1: sorted containers depend on it.
@@ -25,6 +25,10 @@ public:
     void release();
 
     int32_t references() const { return refCount_; }
+
+    // Objects of every class of the library alive in the process, on the heap or by value:
+    // what a test compares before and after to prove that everything made was released.
+    static int32_t liveObjects();
 
 private:
     int32_t refCount_ = 0;
