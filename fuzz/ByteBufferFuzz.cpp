@@ -398,7 +398,9 @@ void step(Machine& mc, FuzzedDataProvider& in) {
     }
     case 27:
     case 28:
-        transcode(mc, slot, other, in.ConsumeBool());
+        // Encoding grows a buffer by a third each time; past the limit it stops as writing does.
+        if (mc.models[other].size() <= kLargestAllocation)
+            transcode(mc, slot, other, in.ConsumeBool());
         break;
     default:
         if (slot != other) {
