@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for longer than ./test.sh does, all at once, from the committed
-# seeds and whatever earlier runs found (kept in the build tree, never in the seeds).
+# seeds and whatever earlier runs of this script found (kept in the build tree, in
+# fuzz/corpus/, never in the seeds). Findings go to fuzz/artifacts/ there.
 # On a fresh Debian machine run it as root once: it installs what the build needs.
 #   ./fuzz.sh [SECONDS [TARGET...]]   # SECONDS per target, 600 unless given; every target
 #                                     # unless some are named (fuzz_lzw, fuzz_panel_record, ...)
