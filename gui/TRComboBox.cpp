@@ -1,5 +1,7 @@
 #include "gui/TRComboBox.h"
 
+#include <algorithm>
+
 #include "gui/TRArrowButton.h"
 #include "gui/TRListPopup.h"
 #include "gui/TRPainter.h"
@@ -133,10 +135,14 @@ bool TRComboBox::onKeyDown(int key, bool, bool, bool) {
         return false;
     switch (key) {
     case TRKey::Up:
-    case TRKey::Left:
-        if (selectedIndex_ - 1 >= 0)
-            choose(selectedIndex_ - 1);
+    case TRKey::Left: {
+        // A driver may report a choice past the items it names; stepping back from there
+        // lands on the last real item, never on one that does not exist.
+        const int previous = std::min(selectedIndex_ - 1, count() - 1);
+        if (previous >= 0)
+            choose(previous);
         return true;
+    }
     case TRKey::Down:
     case TRKey::Right:
         if (selectedIndex_ + 1 < count())

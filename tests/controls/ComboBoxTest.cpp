@@ -334,9 +334,22 @@ TEST_P(ComboKeyTest, StepsThroughTheItemsAndStopsAtTheEnds) {
 }
 
 const KeyCase comboKeys[] = {
-    {-1, VK_DOWN, 0}, {-1, VK_RIGHT, 0}, {-1, VK_UP, -1},  {0, VK_UP, 0},
-    {0, VK_LEFT, 0},  {2, VK_DOWN, 2},   {2, VK_RIGHT, 2}, {1, VK_DOWN, 2},
-    {1, VK_UP, 0},    {1, VK_LEFT, 0},   {1, VK_HOME, 1},  {1, VK_NEXT, 1},
+    {-1, VK_DOWN, 0},
+    {-1, VK_RIGHT, 0},
+    {-1, VK_UP, -1},
+    {0, VK_UP, 0},
+    {0, VK_LEFT, 0},
+    {2, VK_DOWN, 2},
+    {2, VK_RIGHT, 2},
+    {1, VK_DOWN, 2},
+    {1, VK_UP, 0},
+    {1, VK_LEFT, 0},
+    {1, VK_HOME, 1},
+    {1, VK_NEXT, 1},
+    // A choice past the items, as a driver may report it: back to the last real item.
+    {4, VK_UP, 2},
+    {3, VK_LEFT, 2},
+    {4, VK_DOWN, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, ComboKeyTest, ::testing::ValuesIn(comboKeys));
 

@@ -274,6 +274,20 @@ TEST_F(PanelChanges, ArrowKeysOnAFocusedFaderWriteEachStep) {
         }));
 }
 
+// The driver names three sync sources but reports the fifth as chosen: the selector shows
+// nothing, and stepping up from there must pick a source the card has.
+TEST_F(PanelChanges, SteppingUpFromASyncChoicePastTheSourcesPicksTheLastSource) {
+    MixerPanel& p = openTypical([](MixerState& s) { s.sync.selectedMask = 16; });
+    TRComboBox* sync = p.syncSelector();
+    ASSERT_EQ(p.state().sync.count, 3);
+    run(click(sync) + remember() + Steps{[] { host::pressKey(VK_UP); }} + at([&] {
+            ASSERT_EQ(writes().size(), 1u);
+            EXPECT_RECORD(writes()[0],
+                          expectedWith([](MixerState& s) { s.sync.selectedMask = 4; }));
+            EXPECT_EQ(sync->selectedIndex(), 2);
+        }));
+}
+
 struct InputMonitorCase {
     uint8_t asio, on;
     int choice;
