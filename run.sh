@@ -37,4 +37,4 @@ if ! cmake --build --preset host -j "$jobs" --target velmar-session >build/host/
     exit 1
 fi
 echo
-exec build/host/tools/session/velmar-session "$script" build/host/session
+exec build/host/tools/session/velmar-session "$script" "$PWD/build/host/session"
