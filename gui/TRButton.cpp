@@ -142,6 +142,8 @@ void TRButton::setState(bool state) {
         return;
     // A mouse press dragged off the button still holds the capture; it ends here too, so
     // that the release that follows cannot click a button whose meaning just changed.
+    // The capture may be all that still holds a button taken out of its tree.
+    Hold self(this);
     if (press() != Press::None)
         releaseMouse();
     state_ = state;

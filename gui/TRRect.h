@@ -68,9 +68,13 @@ public:
         RECT r;
         r.left = x;
         r.top = y;
-        r.right = x + width;
-        r.bottom = y + height;
+        // Widened, so that a rectangle with hostile extents saturates instead of wrapping.
+        r.right = clampToLong(int64_t(x) + width);
+        r.bottom = clampToLong(int64_t(y) + height);
         return r;
+    }
+    static LONG clampToLong(int64_t v) {
+        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<LONG>(v);
     }
     int32_t centerX() const { return x + width / 2; }
     int32_t centerY() const { return y + height / 2; }

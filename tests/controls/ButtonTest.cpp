@@ -248,5 +248,21 @@ TEST_F(ToggleTest, SetStateAfterDraggingOffEndsThePressToo) {
     EXPECT_EQ(host::captureWindow(), nullptr);
 }
 
+// A rebuild may take a pressed button out of its tree; the capture then holds it alone, and
+// ending the press must not touch it after that last hold lets go.
+TEST_F(ToggleTest, SetStateOnAPressedButtonTakenOutOfItsTreeEndsThePressCleanly) {
+    std::vector<Step> s = steps({downIn});
+    s.push_back([&] {
+        TRToggleButton* pressed = toggle;
+        toggle = nullptr;
+        pressed->detach();
+        pressed->setState(true);
+        EXPECT_EQ(host::captureWindow(), nullptr);
+    });
+    run(s);
+    const Notes pressedOnly = {{"button", "mute", 1, 0}};
+    EXPECT_NOTES(notes, pressedOnly);
+}
+
 } // namespace
 } // namespace controlstest
