@@ -58,7 +58,7 @@ MixerState typical() {
     MixerState s{};
     // Stereo pairs, the two sides of a pair moving together until the user splits them.
     setGroup(s.output, 1, {{"Out 1/2", 2, kDecibels, 0}, {"Out 3/4", 2, kDecibels, 0}});
-    setGroup(s.input, 1, {{"Analog In 1/2", 2, kGain, 0}, {"Analog In 3/4", 2, kGain, 0}});
+    setGroup(s.input, 1, {{"In 1/2", 2, kGain, 0}, {"In 3/4", 2, kGain, 0}});
     // One monitor mix per output pair, each with a fader per input, set independently.
     setGroup(s.monitor, 0,
              {{"Mix to Out 1/2", 4, kDecibels, 1}, {"Mix to Out 3/4", 4, kDecibels, 1}});

@@ -67,8 +67,8 @@ TEST_F(PanelStrips, TheTypicalCardWithItsSelectorRow) {
         EXPECT_STREQ(s.gang->getText(), "Gang");
         EXPECT_STREQ(s.mute->getText(), "Mute");
     }
-    EXPECT_STREQ(input.labels[0]->getText(), "Analog In 1/2");
-    EXPECT_STREQ(input.labels[1]->getText(), "Analog In 3/4");
+    EXPECT_STREQ(input.labels[0]->getText(), "In 1/2");
+    EXPECT_STREQ(input.labels[1]->getText(), "In 3/4");
     EXPECT_STREQ(p.outputWidgets().labels[1]->getText(), "Out 3/4");
     EXPECT_TRUE(placedAt(p.outputWidgets().strips[1].faders[1], TRRect(392, 121, 29, 100)));
 

@@ -45,11 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                    s.input.channels[1].faders[0].value = 64;
                    s.input.channels[1].faders[1].value = 64;
                },
-               {"Input / Analog In 3/4, fader 1: 100 -> 64",
-                "Input / Analog In 3/4, fader 2: 100 -> 64"}},
+               {"Input / In 3/4, fader 1: 100 -> 64",
+                "Input / In 3/4, fader 2: 100 -> 64"}},
         Change{"Mute",
                [](MixerState& s) { s.input.channels[1].muteOn = 0; },
-               {"Input / Analog In 3/4, Mute: on -> off"}},
+               {"Input / In 3/4, Mute: on -> off"}},
         Change{"Gang",
                [](MixerState& s) { s.output.channels[1].gangOff = 1; },
                {"Output / Out 3/4, Gang: on -> off"}},

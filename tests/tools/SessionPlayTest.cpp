@@ -67,7 +67,7 @@ TEST_F(SessionPlay, DefaultSessionDoesWhatItSaysAndEndsWithZero) {
     const auto& s = outcome.steps;
     EXPECT_TRUE(says(s[1], "The panel opens: \"Velmar Control Panel\"")) << printed.str();
     EXPECT_TRUE(says(s[2], "Output / Out 1/2, fader 1: 0 -> -")) << printed.str();
-    EXPECT_TRUE(says(s[3], "Input / Analog In 1/2, Mute: off -> on")) << printed.str();
+    EXPECT_TRUE(says(s[3], "Input / In 1/2, Mute: off -> on")) << printed.str();
     EXPECT_TRUE(says(s[4], "Sync source: Internal -> S/PDIF")) << printed.str();
     EXPECT_TRUE(says(s[5], "\"Velmar Control Panel [not connected]\"")) << printed.str();
     EXPECT_TRUE(says(s[6], "The panel's title is now \"Velmar Control Panel\"")) << printed.str();

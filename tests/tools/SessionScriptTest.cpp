@@ -53,7 +53,7 @@ TEST(ReadSessionScript, ReadsEveryCommand) {
                                               "\n"
                                               "start\n"
                                               "drag output \"Out 1/2\" 2 -300\n"
-                                              "mute Input \"Analog In 1/2\"\n"
+                                              "mute Input \"In 1/2\"\n"
                                               "gang Output \"Out 3/4\"\n"
                                               "show MONITOR \"Mix to Out 3/4\"\n"
                                               "sync S/PDIF\n"

@@ -32,7 +32,7 @@ const CommandShape kCommands[] = {
     {"drag", SessionAction::Drag, 4, 4, true,
      "a group, a channel, a fader number and a level, as in: drag Output \"Out 1/2\" 1 -300"},
     {"mute", SessionAction::Mute, 2, 2, true,
-     "a group and a channel, as in: mute Input \"Analog In 1/2\""},
+     "a group and a channel, as in: mute Input \"In 1/2\""},
     {"gang", SessionAction::Gang, 2, 2, true,
      "a group and a channel, as in: gang Output \"Out 3/4\""},
     {"show", SessionAction::Show, 2, 2, true,
