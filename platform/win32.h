@@ -9,10 +9,12 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// windows.h first: the others build on its types.
 #include <windows.h>
-#include <shellapi.h>
-#include <setupapi.h>
+
 #include <dbt.h>
+#include <setupapi.h>
+#include <shellapi.h>
 #else
 #include "platform/host/wintypes.h"
 #if __has_include("platform/host/kernel32.h")

@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.input.channels[1].faders[0].value = 64;
                    s.input.channels[1].faders[1].value = 64;
                },
-               {"Input / In 3/4, fader 1: 100 -> 64",
-                "Input / In 3/4, fader 2: 100 -> 64"}},
+               {"Input / In 3/4, fader 1: 100 -> 64", "Input / In 3/4, fader 2: 100 -> 64"}},
         Change{"Mute",
                [](MixerState& s) { s.input.channels[1].muteOn = 0; },
                {"Input / In 3/4, Mute: on -> off"}},
