@@ -186,10 +186,8 @@ int trackRow(const TRFader& fader, double share) {
     return r.y + 10 + int(share * (r.height - 20));
 }
 
-// One step of a drag on the typical card. (The largest record's faders are too narrow for
-// a knob that the pointer could take hold of.)
-void BM_FaderDragStep(benchmark::State& state) {
-    PanelSession session(CardPreset::Typical);
+void faderDragStep(benchmark::State& state, CardPreset preset) {
+    PanelSession session(preset);
     session.run([&] {
         MixerPanel& panel = *session.panel();
         HWND w = session.window();
@@ -220,7 +218,15 @@ void BM_FaderDragStep(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_FaderDragStep);
+void BM_FaderDragStepTypical(benchmark::State& state) {
+    faderDragStep(state, CardPreset::Typical);
+}
+BENCHMARK(BM_FaderDragStepTypical);
+
+void BM_FaderDragStepLargest(benchmark::State& state) {
+    faderDragStep(state, CardPreset::Largest);
+}
+BENCHMARK(BM_FaderDragStepLargest);
 
 // Press, ten steps down the track (or back up), release: the one write and the refresh
 // that moves the ganged partner come with the release.

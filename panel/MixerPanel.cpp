@@ -9,6 +9,7 @@
 #include "gui/TRLabel.h"
 #include "panel/MixerRecord.h"
 
+#include <cstring>
 #include <initializer_list>
 
 using namespace mixerrecord;
@@ -236,11 +237,13 @@ int MixerPanel::stripsNeeded(const MixerGroup& group) {
 }
 
 void MixerPanel::refresh() {
-    if (!device_) {
-        setText(kTitleNotConnected);
+    // The title changes only with the connection. Set again as it is, it would repaint the
+    // whole panel after every write, for the caption alone.
+    const char* title = device_ ? kTitle : kTitleNotConnected;
+    if (std::strcmp(getText(), title) != 0)
+        setText(title);
+    if (!device_)
         return;
-    }
-    setText(kTitle);
     if (syncSelector_)
         syncSelector_->setSelectedIndex(maskIndex(state_.sync.selectedMask));
     if (inputMonitorSelector_)

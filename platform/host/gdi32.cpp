@@ -151,10 +151,19 @@ void destroyDc(HDC h) {
 void resizePixels(Pixels& p, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    if (width == p.width) {
+        // The rows keep their places: only the new ones at the bottom need filling, and the
+        // memory can stay where it is.
+        p.data.resize(std::size_t(width) * height, 0);
+        p.height = height;
+        return;
+    }
     std::vector<uint32_t> data(std::size_t(width) * height, 0);
-    for (int y = 0; y < std::min(height, p.height); ++y)
-        for (int x = 0; x < std::min(width, p.width); ++x)
-            data[std::size_t(y) * width + x] = p.data[std::size_t(y) * p.width + x];
+    const int rows = std::min(height, p.height);
+    const int columns = std::min(width, p.width);
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(p.data.begin() + std::ptrdiff_t(y) * p.width, columns,
+                    data.begin() + std::ptrdiff_t(y) * width);
     p.width = width;
     p.height = height;
     p.data.swap(data);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace host::raster {
 
@@ -75,10 +76,24 @@ void Canvas::span(int y, int x0, int x1, uint32_t color) const {
 }
 
 void Canvas::fill(const Rect& area, uint32_t color) const {
+    // Below this width a row is stored faster pixel by pixel than copied.
+    constexpr int kCopiedWidth = 16;
     for (const Rect& r : clip_) {
         Rect part = intersect(r, area);
-        for (int y = part.top; y < part.bottom; ++y)
-            std::fill(surface_.row(y) + part.left, surface_.row(y) + part.right, color);
+        if (part.left >= part.right || part.top >= part.bottom)
+            continue;
+        const int width = part.right - part.left;
+        const uint32_t* first = surface_.row(part.top) + part.left;
+        std::fill_n(surface_.row(part.top) + part.left, width, color);
+        // The other rows are copies of the first, which the C library makes much faster than
+        // a loop stores single pixels: the panel's background is most of what gets painted.
+        for (int y = part.top + 1; y < part.bottom; ++y) {
+            uint32_t* row = surface_.row(y) + part.left;
+            if (width >= kCopiedWidth)
+                std::memcpy(row, first, std::size_t(width) * sizeof(uint32_t));
+            else
+                std::fill_n(row, width, color);
+        }
     }
 }
 
