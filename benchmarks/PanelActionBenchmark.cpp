@@ -101,8 +101,11 @@ struct RepaintShare {
 };
 
 // Runs the action (input and pumping) and compares the window before and after: each pixel
-// that changed marks the whole rectangle of the innermost widget it belongs to.
-RepaintShare repaintShareOf(MixerPanel& panel, const std::function<void()>& action) {
+// that changed marks the whole rectangle of the innermost widget it belongs to. The widgets
+// that go away with the action (a list that closes) are not there afterwards to be found;
+// their rectangles are given, and count as changed as a whole.
+RepaintShare repaintShareOf(MixerPanel& panel, const std::function<void()>& action,
+                            const std::vector<TRRect>& gone = {}) {
     HWND w = panel.getWindow();
     const host::Picture before = host::clientPicture(w);
     host::clearInvalidatedArea(w);
@@ -118,6 +121,8 @@ RepaintShare repaintShareOf(MixerPanel& panel, const std::function<void()>& acti
             for (int x = r.x < 0 ? 0 : r.x; x < r.right() && x < after.width; ++x)
                 marked[size_t(y) * after.width + x] = true;
     };
+    for (const TRRect& r : gone)
+        mark(r);
     std::vector<TRWidget*> seen;
     for (int y = 0; y < after.height; ++y) {
         for (int x = 0; x < after.width; ++x) {
@@ -366,7 +371,7 @@ void BM_SyncSelectorFromList(benchmark::State& state) {
             entry = 1 - entry;
         };
         openList();
-        report(state, repaintShareOf(panel, choose));
+        report(state, repaintShareOf(panel, choose, {combo->listPopup()->getRect()}));
         if (combo->selectedIndex() != 1)
             state.SkipWithError("the click did not choose the entry");
         for (auto _ : state) {
