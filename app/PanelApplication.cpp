@@ -188,6 +188,11 @@ LRESULT CALLBACK PanelApplication::trayWindowProc(HWND hwnd, UINT message, WPARA
         else if (LOWORD(wParam) == kExitCommand)
             app->exitCommand(hwnd);
         return 0;
+    case WM_CLOSE:
+        // Left to DefWindowProcA this would destroy the window and leave the program running
+        // with no icon and no way to end it. Alt+F4 sends it here whenever the hidden window
+        // is still the foreground one after its menu; only "Exit" ends the program.
+        return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

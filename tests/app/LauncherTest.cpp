@@ -235,6 +235,50 @@ TEST_F(AppTest, MenuDismissedWithoutAChoiceChangesNothing) {
     EXPECT_EQ(exitCode, 0);
 }
 
+// The hidden tray window is the foreground window once a tray menu has gone, so the next
+// Alt+F4 is a close request to it; other programs can post one too. The program stays in
+// the tray: a destroyed tray window would leave it running with no icon and no way to end.
+struct CloseRequestCase {
+    const char* name;
+    void (*request)();
+};
+
+void PrintTo(const CloseRequestCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TrayCloseRequest : public AppTest, public ::testing::WithParamInterface<CloseRequestCase> {};
+
+TEST_P(TrayCloseRequest, LeavesTheProgramInTheTray) {
+    HWND tray = nullptr;
+    const Steps request = at([&] {
+        tray = trayWindow();
+        GetParam().request();
+    });
+    const Steps stillThere = at([&] {
+        EXPECT_TRUE(IsWindow(tray)) << "the tray window was destroyed";
+        EXPECT_NE(trayIcon(), nullptr);
+        EXPECT_TRUE(XApplication::isRunning());
+        host::pressKey(VK_ESCAPE);
+    });
+    const Steps reopened = at([] { EXPECT_NE(panelWindow(), nullptr); });
+    EXPECT_EQ(runProgram(chooseInTray(nullptr) + request + stillThere + chooseInTray("Open") +
+                         reopened + exitFromTray()),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrayCloseRequest,
+    ::testing::Values(CloseRequestCase{"AltF4AfterTheMenu",
+                                       [] { host::pressKey(VK_F4, {VK_MENU}); }},
+                      CloseRequestCase{"PostedByAnotherProgram",
+                                       [] {
+                                           PostMessageA(
+                                               host::findWindow(PanelApplication::kTrayClassName),
+                                               WM_CLOSE, 0, 0);
+                                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Only a button going down on the icon opens the menu, the same one for either button, at
 // the cursor; moves, button-ups and the second click of a double click do not.
 struct TrayClickCase {
