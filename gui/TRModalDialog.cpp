@@ -142,6 +142,12 @@ void TRModalDialog::forgetWidget(TRWidget* w) {
 void TRModalDialog::onRectChanged() {
     if (!window_)
         return;
+    // A minimized window has no client area to measure the frame by, and moving it would
+    // only move its icon: the asked size stands, and the window is fitted to it once it is
+    // restored.
+    fitOnRestore_ = IsIconic(window_) != FALSE;
+    if (fitOnRestore_)
+        return;
     RECT client{}, frame{};
     GetClientRect(window_, &client);
     GetWindowRect(window_, &frame);
@@ -483,6 +489,10 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         onPaint();
         return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED && fitOnRestore_)
+            onRectChanged();
+        break;
     case WM_CLOSE:
         // Hidden by the loop's end, never destroyed here: the dialog can run again.
         endModal(-1);

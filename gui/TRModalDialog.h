@@ -114,4 +114,5 @@ private:
     TRWidget* focusWidget_ = nullptr;   // weak: cleared by the widget's destructor
     bool active_ = false;
     bool endRequested_ = false;
+    bool fitOnRestore_ = false; // rect was changed while the window was minimized
 };

@@ -124,6 +124,29 @@ TEST_F(DialogWindow, SetRectAsksForANewClientSize) {
     EXPECT_EQ(after.top, before.top);
 }
 
+// A minimized window has no client area to measure: the size asked for while minimized
+// (a panel rebuilt for a card that came or went) is the one the restored window gets.
+TEST_F(DialogWindow, SetRectWhileMinimizedTakesEffectOnRestore) {
+    for (const TRRect& asked : {TRRect(0, 0, 424, 80), TRRect(0, 0, 500, 312)}) {
+        SCOPED_TRACE(testing::Message() << asked.width << "x" << asked.height);
+        makeDialog();
+        const RECT before = host::windowRect(hwnd());
+        ShowWindow(hwnd(), SW_MINIMIZE);
+        ASSERT_TRUE(host::isMinimized(hwnd()));
+        dialog->setRect(asked);
+        EXPECT_EQ(dialog->getRect(), asked) << "the asked size stands while minimized";
+        ShowWindow(hwnd(), SW_RESTORE);
+        const RECT client = host::clientRect(hwnd());
+        EXPECT_EQ(client.right, asked.width);
+        EXPECT_EQ(client.bottom, asked.height);
+        EXPECT_EQ(dialog->getRect(), asked);
+        const RECT after = host::windowRect(hwnd());
+        EXPECT_EQ(after.left, before.left) << "the top-left corner stays";
+        EXPECT_EQ(after.top, before.top);
+        dialog.reset();
+    }
+}
+
 TEST_F(DialogWindow, TheTitleComesFromTheStoreAndFollowsSetText) {
     TRStringResource* title = store.addString("IDS_PANEL_TITLE");
     title->setText("Velmar Control Panel");

@@ -11,6 +11,8 @@
 #include "gui/TRListPopup.h"
 #include "gui/TRToggleButton.h"
 
+#include <functional>
+
 namespace paneltest {
 namespace {
 
@@ -75,6 +77,32 @@ TEST_F(PanelDevices, UnpluggingTheCardShowsThePanelNotConnectedUntilOneReturns) 
             EXPECT_GE(reads(second), 1);
             ASSERT_NE(p.outputWidgets().strips[0].faders[0], nullptr);
             EXPECT_EQ(p.outputWidgets().strips[0].faders[0]->value(), -200);
+        }));
+}
+
+// Rebuilt while minimized, the panel is laid out for its own size and the restored window
+// gets that size.
+TEST_F(PanelDevices, CardsComingAndGoingWhileMinimizedShowOnceRestored) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    const auto minimized = [&](const std::function<void()>& change) {
+        return at([&, change] {
+                   ShowWindow(window(), SW_MINIMIZE);
+                   change();
+               }) +
+               at([&] { ShowWindow(window(), SW_RESTORE); });
+    };
+    run(minimized([&] { host::unplugCard(devnode, host::Removal::Surprise); }) + at([&] {
+            EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
+            EXPECT_EQ(host::clientRect(window()).bottom, 80);
+            EXPECT_EQ(p.getRect(), TRRect(0, 0, 424, 80));
+        }) +
+        minimized([&] { plug(CardPreset::Typical); }) + at([&] {
+            EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
+            EXPECT_EQ(host::clientRect(window()).right, 424);
+            EXPECT_EQ(host::clientRect(window()).bottom, 280);
+            EXPECT_EQ(p.usableWidth(), 414) << "laid out for a window without a client area";
+            EXPECT_EQ(p.closeButton()->getRect(), TRRect(352, 256, 70, 20));
         }));
 }
 
