@@ -1,0 +1,400 @@
+#include "RecordChecks.h"
+
+#include "gui/TRComboBox.h"
+#include "gui/TRFader.h"
+#include "gui/TRGroupBox.h"
+#include "gui/TRLabel.h"
+#include "gui/TRToggleButton.h"
+#include "panel/MixerPanel.h"
+#include "platform/host/HostDesktop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace soak {
+
+namespace {
+
+// The record read as the driver means it, written here apart from the panel so that the
+// checks do not share the panel's mistakes.
+int slots(int32_t count) {
+    return std::clamp<int32_t>(count, 0, 8);
+}
+
+int fadersOf(const MixerChannel& channel) {
+    return channel.faderCount == -1 ? 1 : slots(channel.faderCount);
+}
+
+int indexOfMask(uint8_t mask) {
+    for (int i = 0; i < 8; ++i)
+        if (mask == 1u << i)
+            return i;
+    return -1;
+}
+
+std::string nameText(const char (&field)[64]) {
+    return std::string(field, strnlen(field, sizeof field));
+}
+
+struct GroupView {
+    const char* name;
+    MixerGroup MixerState::*record;
+    const GroupWidgets& (MixerPanel::*widgets)() const;
+};
+
+const GroupView kGroups[] = {{"output", &MixerState::output, &MixerPanel::outputWidgets},
+                             {"input", &MixerState::input, &MixerPanel::inputWidgets},
+                             {"monitor", &MixerState::monitor, &MixerPanel::monitorWidgets}};
+
+// The channels whose strips take input: all of a side-by-side group, the one shown of a
+// one-at-a-time group, the only one of a group of one; none for another display mode.
+std::vector<int> activeChannels(const MixerGroup& group) {
+    const int channels = slots(group.channelCount);
+    std::vector<int> active;
+    if (channels == 1 || group.displayMode == 1)
+        for (int c = 0; c < channels; ++c)
+            active.push_back(c);
+    else if (channels > 1 && group.displayMode == 0) {
+        const int shown = indexOfMask(group.selectedMask);
+        if (shown >= 0 && shown < channels)
+            active.push_back(shown);
+    }
+    return active;
+}
+
+class Mask {
+public:
+    explicit Mask(const MixerState& base) : base_(reinterpret_cast<const unsigned char*>(&base)) {}
+
+    void own(const void* field, size_t size) {
+        const size_t at = static_cast<const unsigned char*>(field) - base_;
+        for (size_t i = 0; i < size; ++i)
+            bytes[at + i] = true;
+    }
+
+    RecordMask bytes{};
+
+private:
+    const unsigned char* base_;
+};
+
+} // namespace
+
+RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout) {
+    const MixerState& built = layout ? *layout : held;
+    Mask mask(held);
+    mask.own(&held.writeMark, 1);
+    if (built.sync.count > 0)
+        mask.own(&held.sync.selectedMask, 1);
+    if (built.inputMonitorPresent != 0) {
+        mask.own(&held.inputMonitorAsio, 1);
+        mask.own(&held.inputMonitorOn, 1);
+    }
+    for (const GroupView& view : kGroups) {
+        const MixerGroup& group = held.*view.record;
+        if (slots(group.channelCount) > 1 && group.displayMode == 0)
+            mask.own(&group.selectedMask, 1);
+        for (int c : activeChannels(group)) {
+            const MixerChannel& channel = group.channels[c];
+            const int faders = fadersOf(channel);
+            if (faders == 0)
+                continue;
+            if (channel.muteAvailable != 0)
+                mask.own(&channel.muteOn, 1);
+            if (faders > 1)
+                mask.own(&channel.gangOff, 1);
+            // A ganged move sets every level of the channel, whichever fader moved.
+            bool anyRange = false;
+            for (int k = 0; k < faders; ++k)
+                anyRange = anyRange || channel.faders[k].min < channel.faders[k].max;
+            if (channel.levelAvailable == 0 || !anyRange)
+                continue;
+            for (int k = 0; k < faders; ++k)
+                if (faders > 1 || channel.faders[k].min < channel.faders[k].max)
+                    mask.own(&channel.faders[k].value, sizeof channel.faders[k].value);
+        }
+    }
+    return mask.bytes;
+}
+
+std::string fieldAt(size_t offset) {
+    char text[96];
+    const auto inGroup = [&](const char* name, size_t at) {
+        if (at < offsetof(MixerGroup, channels)) {
+            const char* field = at < 4                                     ? "channelCount"
+                                : at < 8                                   ? "displayMode"
+                                : at == offsetof(MixerGroup, selectedMask) ? "selectedMask"
+                                                                           : "reserved";
+            std::snprintf(text, sizeof text, "%s.%s", name, field);
+            return std::string(text);
+        }
+        at -= offsetof(MixerGroup, channels);
+        const size_t c = at / sizeof(MixerChannel);
+        at %= sizeof(MixerChannel);
+        if (at >= offsetof(MixerChannel, faders)) {
+            at -= offsetof(MixerChannel, faders);
+            const char* parts[] = {"min", "value", "max"};
+            std::snprintf(text, sizeof text, "%s.channels[%zu].faders[%zu].%s", name, c,
+                          at / sizeof(FaderLevel), parts[at % sizeof(FaderLevel) / 2]);
+            return std::string(text);
+        }
+        struct Field {
+            size_t at;
+            const char* name;
+        };
+        const Field fields[] = {{offsetof(MixerChannel, name), "name"},
+                                {offsetof(MixerChannel, faderCount), "faderCount"},
+                                {offsetof(MixerChannel, muteAvailable), "muteAvailable"},
+                                {offsetof(MixerChannel, reserved67), "reserved"},
+                                {offsetof(MixerChannel, muteOn), "muteOn"},
+                                {offsetof(MixerChannel, levelAvailable), "levelAvailable"},
+                                {offsetof(MixerChannel, gangOff), "gangOff"},
+                                {offsetof(MixerChannel, reserved73), "reserved"}};
+        const Field* field = fields;
+        for (const Field& f : fields)
+            if (f.at <= at)
+                field = &f;
+        if (field == fields)
+            std::snprintf(text, sizeof text, "%s.channels[%zu].name[%zu]", name, c, at);
+        else
+            std::snprintf(text, sizeof text, "%s.channels[%zu].%s", name, c, field->name);
+        return std::string(text);
+    };
+
+    if (offset < offsetof(MixerState, input))
+        return inGroup("output", offset);
+    if (offset < offsetof(MixerState, sync))
+        return inGroup("input", offset - offsetof(MixerState, input));
+    if (offset < offsetof(MixerState, monitor)) {
+        size_t at = offset - offsetof(MixerState, sync);
+        if (at < offsetof(MixerSync, selectedMask))
+            return "sync.count";
+        if (at == offsetof(MixerSync, selectedMask))
+            return "sync.selectedMask";
+        if (at >= offsetof(MixerSync, reserved))
+            return "sync.reserved";
+        at -= offsetof(MixerSync, names);
+        std::snprintf(text, sizeof text, "sync.names[%zu][%zu]", at / 64, at % 64);
+        return std::string(text);
+    }
+    if (offset < offsetof(MixerState, inputMonitorPresent))
+        return inGroup("monitor", offset - offsetof(MixerState, monitor));
+    switch (offset) {
+    case offsetof(MixerState, inputMonitorPresent):
+        return "inputMonitorPresent";
+    case offsetof(MixerState, inputMonitorAsio):
+        return "inputMonitorAsio";
+    case offsetof(MixerState, inputMonitorOn):
+        return "inputMonitorOn";
+    case offsetof(MixerState, writeMark):
+        return "writeMark";
+    default:
+        return offset < kRecordSize ? "reserved" : "past the record";
+    }
+}
+
+std::vector<std::string> foreignChanges(const MixerState& written, const MixerState& held,
+                                        const MixerState* layout) {
+    const RecordMask owned = panelOwnedBytes(held, layout);
+    const auto* w = reinterpret_cast<const unsigned char*>(&written);
+    const auto* h = reinterpret_cast<const unsigned char*>(&held);
+    std::vector<std::string> changes;
+    for (size_t i = 0; i < kRecordSize; ++i) {
+        if (owned[i] || w[i] == h[i])
+            continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "byte %zu (%s) written as %d, the card's is %d", i,
+                      fieldAt(i).c_str(), w[i], h[i]);
+        changes.push_back(text);
+    }
+    if (written.writeMark != 0)
+        changes.push_back("the write mark was handed over as " + std::to_string(written.writeMark));
+    return changes;
+}
+
+namespace {
+
+// Collects the differences with the name of the widget they concern.
+class Differences {
+public:
+    void expect(bool holds, const std::string& what) {
+        if (!holds)
+            lines.push_back(what);
+    }
+    template <typename T>
+    void expectEqual(const T& shown, const T& meant, const std::string& what) {
+        if (!(shown == meant))
+            lines.push_back(what + ": shows " + std::to_string(shown) + ", the record says " +
+                            std::to_string(meant));
+    }
+
+    std::vector<std::string> lines;
+};
+
+std::string stripName(const char* group, int channel) {
+    return std::string(group) + ".channels[" + std::to_string(channel) + "]";
+}
+
+void compareItems(Differences& d, const TRComboBox* combo, const std::vector<std::string>& items,
+                  const std::string& what) {
+    if (!combo) {
+        d.expect(items.empty(), what + " has no selector");
+        return;
+    }
+    d.expectEqual(combo->count(), static_cast<int>(items.size()), what + " items");
+    for (int i = 0; i < combo->count() && i < static_cast<int>(items.size()); ++i)
+        d.expect(combo->itemText(i) == items[i], what + " item " + std::to_string(i) + " is \"" +
+                                                     combo->itemText(i) + "\", not \"" + items[i] +
+                                                     "\"");
+}
+
+// Which widgets exist and what the selectors offer, as the layout builds them.
+void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layout) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < slots(layout.sync.count); ++i)
+        sources.push_back(nameText(layout.sync.names[i]));
+    compareItems(d, panel.syncSelector(), sources, "sync");
+    d.expect((panel.syncLabel() != nullptr) == !sources.empty(), "sync label");
+    const bool monitorSwitch = layout.inputMonitorPresent != 0;
+    d.expect((panel.inputMonitorSelector() != nullptr) == monitorSwitch, "input monitor selector");
+    d.expect((panel.inputMonitorLabel() != nullptr) == monitorSwitch, "input monitor label");
+    if (monitorSwitch)
+        compareItems(d, panel.inputMonitorSelector(), {"on", "off", "ASIO controlled"},
+                     "input monitor");
+
+    for (const GroupView& view : kGroups) {
+        const MixerGroup& group = layout.*view.record;
+        const GroupWidgets& widgets = (panel.*view.widgets)();
+        const int channels = slots(group.channelCount);
+        d.expect((widgets.box != nullptr) == (channels > 0), std::string(view.name) + " box");
+        const bool stacked = channels > 1 && group.displayMode == 0;
+        std::vector<std::string> names;
+        for (int c = 0; stacked && c < channels; ++c)
+            names.push_back(nameText(group.channels[c].name));
+        compareItems(d, widgets.selector, names, std::string(view.name) + " channel");
+        const bool sideBySide = channels > 1 && group.displayMode == 1;
+        const bool strips = channels == 1 || stacked || sideBySide;
+        for (int c = 0; c < 8; ++c) {
+            const std::string name = stripName(view.name, c);
+            const MixerChannel& channel = group.channels[c];
+            const int faders = c < channels && strips ? fadersOf(channel) : 0;
+            const StripWidgets& strip = widgets.strips[c];
+            d.expect((strip.mute != nullptr) == (faders > 0), name + " mute");
+            d.expect((strip.gang != nullptr) == (faders > 1), name + " gang");
+            for (int k = 0; k < 8; ++k)
+                d.expect((strip.faders[k] != nullptr) == (k < faders),
+                         name + " fader " + std::to_string(k));
+            TRLabel* label = widgets.labels[c];
+            d.expect((label != nullptr) == (sideBySide && c < channels), name + " label");
+            if (label && c < channels)
+                d.expect(label->getText() == nameText(channel.name), name + " label text");
+        }
+    }
+}
+
+bool stranded(const TRFader* fader, const std::vector<const TRFader*>& skipped) {
+    return std::find(skipped.begin(), skipped.end(), fader) != skipped.end();
+}
+
+void compareStrip(Differences& d, const MixerChannel& channel, const StripWidgets& strip,
+                  const std::string& name, const std::vector<const TRFader*>& skipped) {
+    const int faders = fadersOf(channel);
+    if (faders == 0)
+        return;
+    bool muted = false;
+    if (TRToggleButton* mute = strip.mute) {
+        const bool available = channel.muteAvailable != 0;
+        muted = available && channel.muteOn == 1;
+        d.expectEqual(mute->getState(), muted, name + " mute pressed");
+        d.expectEqual(mute->isOwnEnabled(), available, name + " mute enabled");
+        d.expect(mute->isOwnVisible(), name + " mute hidden");
+    }
+    if (TRToggleButton* gang = strip.gang) {
+        d.expectEqual(gang->getState(), channel.gangOff == 0, name + " gang pressed");
+        d.expect(gang->isOwnEnabled(), name + " gang disabled");
+        d.expect(gang->isOwnVisible(), name + " gang hidden");
+    }
+    for (int k = 0; k < faders; ++k) {
+        const TRFader* fader = strip.faders[k];
+        if (!fader)
+            continue;
+        const std::string what = name + ".faders[" + std::to_string(k) + "]";
+        const FaderLevel& level = channel.faders[k];
+        const bool carries = channel.levelAvailable != 0 && level.min < level.max &&
+                             fader->minimum() == level.min && fader->maximum() == level.max;
+        d.expect(fader->isOwnVisible(), what + " hidden");
+        d.expectEqual(fader->isOwnEnabled(), carries && !muted, what + " enabled");
+        // A level the fader's range cannot show leaves the knob where it was.
+        const int meant = !carries ? 0 : muted ? level.min : level.value;
+        if (!stranded(fader, skipped) && meant >= fader->minimum() && meant <= fader->maximum())
+            d.expectEqual(static_cast<int>(fader->value()), meant, what + " value");
+    }
+}
+
+void hidden(Differences& d, const StripWidgets& strip, const std::string& name) {
+    d.expect(!strip.mute || !strip.mute->isOwnVisible(), name + " mute shown");
+    d.expect(!strip.gang || !strip.gang->isOwnVisible(), name + " gang shown");
+    for (const TRFader* fader : strip.faders)
+        d.expect(!fader || !fader->isOwnVisible(), name + " fader shown");
+}
+
+// What the last refresh put on the widgets that exist.
+void compareState(Differences& d, MixerPanel& panel, const std::vector<const TRFader*>& skipped) {
+    const MixerState& s = panel.state();
+    if (TRComboBox* sync = panel.syncSelector())
+        d.expectEqual(sync->selectedIndex(), indexOfMask(s.sync.selectedMask), "sync selection");
+    if (TRComboBox* monitor = panel.inputMonitorSelector()) {
+        const int meant = s.inputMonitorAsio != 0 ? 2 : s.inputMonitorOn != 0 ? 0 : 1;
+        d.expectEqual(monitor->selectedIndex(), meant, "input monitor selection");
+    }
+    for (const GroupView& view : kGroups) {
+        const MixerGroup& group = s.*view.record;
+        const GroupWidgets& widgets = (panel.*view.widgets)();
+        const int channels = slots(group.channelCount);
+        if (channels == 1 || (channels > 1 && group.displayMode == 1)) {
+            for (int c = 0; c < channels; ++c)
+                compareStrip(d, group.channels[c], widgets.strips[c], stripName(view.name, c),
+                             skipped);
+        } else if (channels > 1 && group.displayMode == 0) {
+            const int shown = widgets.selector ? indexOfMask(group.selectedMask) : -1;
+            if (widgets.selector)
+                d.expectEqual(widgets.selector->selectedIndex(), shown,
+                              std::string(view.name) + " channel selection");
+            for (int c = 0; c < 8; ++c) {
+                if (c == shown)
+                    compareStrip(d, group.channels[c], widgets.strips[c], stripName(view.name, c),
+                                 skipped);
+                else
+                    hidden(d, widgets.strips[c], stripName(view.name, c));
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> shownDifferences(MixerPanel& panel, const MixerState* layout,
+                                          const std::vector<const TRFader*>& stranded) {
+    Differences d;
+    const bool connected = panel.device() != nullptr;
+    if (HWND window = panel.getWindow()) {
+        d.expect(host::windowTitle(window) ==
+                     (connected ? MixerPanel::kTitle : MixerPanel::kTitleNotConnected),
+                 "title \"" + host::windowTitle(window) + "\"");
+        if (!host::isMinimized(window))
+            d.expectEqual(static_cast<int>(host::clientRect(window).bottom), connected ? 280 : 80,
+                          "client height");
+    }
+    if (!connected) {
+        compareStructure(d, panel, MixerState{});
+        return d.lines;
+    }
+    if (layout)
+        compareStructure(d, panel, *layout);
+    compareState(d, panel, stranded);
+    return d.lines;
+}
+
+} // namespace soak
