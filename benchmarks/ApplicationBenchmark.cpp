@@ -194,6 +194,28 @@ long long requestLogBytes(DWORD devnode) {
     return card && card->requests().capacity() ? heap::blockSize(card->requests().data()) : 0;
 }
 
+// One run of the program that opens the panel once, so that what the simulated desktop
+// makes once for good (its stock pens, brushes and fonts, its bitmap font) is there before
+// anything is counted, whichever benchmarks ran before.
+void openThePanelOnce() {
+    Probe probe;
+    prepareDesktop(probe, true, CardPreset::Largest);
+    bool opened = false;
+    runProgram([&] {
+        PanelApplication* app = application();
+        if (app && app->panel()) {
+            host::clickCloseButton(app->panel()->getWindow());
+            opened = true;
+            return true;
+        }
+        if (opened)
+            return false;
+        PostMessageA(FindWindowA(PanelApplication::kTrayClassName, nullptr),
+                     PanelApplication::kOpenRequest, 0, 0);
+        return true;
+    });
+}
+
 // The heap of the program (and of the simulated desktop's windows, menus and icons it made)
 // as the difference to what the benchmark program held right before WinMain.
 void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
@@ -201,6 +223,7 @@ void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
         state.SkipWithError("this build's allocator is not counted");
         return;
     }
+    openThePanelOnce();
     for (auto _ : state) {
         Probe probe;
         prepareDesktop(probe, true, CardPreset::Largest);
