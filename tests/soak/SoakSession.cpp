@@ -206,19 +206,29 @@ Session::Session(const Settings& settings) : settings_(settings), random_(settin
 }
 
 Outcome Session::run() {
-    host::reset();
-    host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodesChanged);
-    plug(VirtualCard(CardPreset::Largest), "largest");
-    before_ = Accounts::now();
-
-    while (!stopping_ && outcome_.actions < settings_.actions)
+    freshDesktop();
+    while (!stopping_ && outcome_.actions < settings_.actions) {
+        // Started again, the program meets the desktop it left or, as after a restart of
+        // the machine, a fresh one; that also keeps the cards pulled out since the last
+        // reset from piling up in the desktop's device table.
+        if (outcome_.programRuns > 0 && random_.percent(50))
+            freshDesktop();
         runProgram();
+    }
 
     for (DWORD devnode : host::pluggedCards())
         mix(&host::card(devnode)->state(), sizeof(MixerState));
     outcome_.lastActions.assign(recent_.begin(), recent_.end());
     host::reset();
     return outcome_;
+}
+
+void Session::freshDesktop() {
+    host::reset();
+    host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodesChanged);
+    devnodeEvents_ = false;
+    note(plug(VirtualCard(CardPreset::Largest), "largest") + " on a fresh desktop");
+    before_ = Accounts::now();
 }
 
 void Session::runProgram() {

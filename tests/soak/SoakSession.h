@@ -99,6 +99,8 @@ private:
         const TRFader* dragged = nullptr;
     };
 
+    // A reset desktop with one largest card.
+    void freshDesktop();
     void runProgram();
     void onIdle();
     void askExit();

@@ -14,7 +14,7 @@ namespace {
 
 // Short enough for every test run, long enough to open and close the panel many times and
 // to meet every fault.
-constexpr long kShortSession = 3000;
+constexpr long kShortSession = 5000;
 
 std::string report(const soak::Settings& settings, const soak::Outcome& outcome) {
     std::ostringstream out;
