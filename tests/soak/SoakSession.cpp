@@ -13,6 +13,7 @@
 #include "panel/MixerPanel.h"
 #include "platform/win32.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -138,11 +139,16 @@ const Key kKeys[] = {{VK_TAB, "Tab", 20},     {VK_SPACE, "Space", 14},
                      {VK_PRIOR, "PageUp", 3}, {VK_NEXT, "PageDown", 3},
                      {'A', "A", 2},           {VK_F4, "F4", 1}};
 
+// Decimal, or hexadecimal after 0x, as the seed is printed; nothing else.
 bool parseWhole(const char* text, unsigned long long& value) {
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    if (!std::isxdigit(static_cast<unsigned char>(digits[0])))
+        return false;
     char* end = nullptr;
     errno = 0;
-    value = std::strtoull(text, &end, 0);
-    return errno == 0 && end != text && *end == '\0' && text[0] != '-';
+    value = std::strtoull(digits, &end, hex ? 16 : 10);
+    return errno == 0 && *end == '\0';
 }
 
 } // namespace
@@ -227,6 +233,7 @@ void Session::freshDesktop() {
     host::reset();
     host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodesChanged);
     devnodeEvents_ = false;
+    held_[0] = held_[1] = false; // the reset let go of the buttons
     note(plug(VirtualCard(CardPreset::Largest), "largest") + " on a fresh desktop");
     before_ = Accounts::now();
 }
