@@ -189,8 +189,10 @@ std::string Session::actOnCards() {
         pulled_.erase(pulled_.begin() + i);
         return plug(VirtualCard(state), "pulled-out");
     }
-    if (roll < 90)
+    if (roll < 80)
         return switchFault();
+    if (roll < 90)
+        return turnKnob();
     if (roll < 95) {
         devnodeEvents_ = !devnodeEvents_;
         host::setDeviceBroadcasts(devnodeEvents_ ? host::DeviceBroadcasts::DevnodeEvents
@@ -275,6 +277,15 @@ std::string Session::clickWidget(HWND window, MixerPanel& panel) {
 }
 
 std::string Session::typeKey() {
+    // Space held down across other input: a button's key press that the next events meet.
+    if (spaceHeld_ || random_.percent(3)) {
+        spaceHeld_ = !spaceHeld_;
+        if (spaceHeld_)
+            host::keyDown(VK_SPACE);
+        else
+            host::keyUp(VK_SPACE);
+        return spaceHeld_ ? "hold Space down" : "let go of Space";
+    }
     int total = 0;
     for (const Key& k : kKeys)
         total += k.weight;
@@ -435,6 +446,34 @@ std::string Session::switchFault() {
     ++outcome_.faultSwitches;
     return std::string("card ") + std::to_string(devnode) + ": " + faultName(fault) +
            (set ? " on" : " off");
+}
+
+// The card changes by itself, as when a knob on its front is turned: the panel learns of
+// it only at its next rebuild, and a write before that hands the panel's level back.
+std::string Session::turnKnob() {
+    const std::vector<DWORD> cards = host::pluggedCards();
+    if (cards.empty())
+        return plug(VirtualCard(CardPreset::Largest), "largest");
+    const DWORD devnode = cards[random_.below(static_cast<int>(cards.size()))];
+    VirtualCard* card = host::card(devnode);
+    MixerState state = card->state();
+    MixerGroup* groups[] = {&state.output, &state.input, &state.monitor};
+    MixerGroup& group = *groups[random_.below(3)];
+    const int channels = group.channelCount < 1   ? 0
+                         : group.channelCount > 8 ? 8
+                                                  : group.channelCount;
+    if (channels == 0)
+        return "turn a knob on card " + std::to_string(devnode) + ", which has none";
+    const int c = random_.below(channels);
+    MixerChannel& channel = group.channels[c];
+    FaderLevel& level = channel.faders[random_.below(8)];
+    if (level.min < level.max)
+        level.value = static_cast<int16_t>(random_.between(level.min, level.max));
+    if (channel.muteAvailable && random_.percent(30))
+        channel.muteOn = channel.muteOn == 0 ? 1 : 0;
+    card->setState(state);
+    shadows_.at(devnode).setState(state);
+    return "turn a knob on card " + std::to_string(devnode) + ", channel " + std::to_string(c);
 }
 
 } // namespace soak

@@ -137,7 +137,7 @@ void Session::freshDesktop() {
     host::reset();
     host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodesChanged);
     devnodeEvents_ = false;
-    held_[0] = held_[1] = false; // the reset let go of the buttons
+    held_[0] = held_[1] = spaceHeld_ = false; // the reset let go of every button and key
     note(plug(VirtualCard(CardPreset::Largest), "largest") + " on a fresh desktop");
     before_ = Accounts::now();
 }

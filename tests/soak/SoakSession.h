@@ -2,9 +2,10 @@
 // point runs with virtual cards (the largest one first), and whenever it waits for input a
 // person does one thing at random: moves, presses and releases the mouse over the panel,
 // types keys, clicks the tray icon and chooses in its menu, opens and closes the panel,
-// plugs and pulls cards, and switches card faults on and off. After every step the card's
-// requests and the panel are checked, at every close of the panel and at every end of the
-// program everything is counted, and the first failing step ends the session.
+// plugs and pulls cards, turns their knobs, and switches card faults on and off. After
+// every step the card's requests and the panel are checked, at every close of the panel
+// and at every end of the program everything is counted, and the first failing step ends
+// the session.
 //
 // Everything follows from the seed: the same seed and number of actions repeat a session
 // exactly, down to every record the cards receive.
@@ -135,6 +136,7 @@ private:
     std::string plug(const VirtualCard& card, const std::string& what);
     std::string unplug();
     std::string switchFault();
+    std::string turnKnob();
     POINT somewhere(HWND window, MixerPanel& panel);
     POINT onAWidget(MixerPanel& panel, bool& found);
 
@@ -154,6 +156,7 @@ private:
     std::vector<const TRFader*> stranded_;
     bool devnodeEvents_ = false;
     bool held_[2] = {false, false}; // left, right
+    bool spaceHeld_ = false;
     POINT pressedAt_[2] = {};
     // The rest of a gesture begun by an earlier action: each part runs as an action of its
     // own, and other actions may come between.
