@@ -217,7 +217,8 @@ void openThePanelOnce() {
 }
 
 // The heap of the program (and of the simulated desktop's windows, menus and icons it made)
-// as the difference to what the benchmark program held right before WinMain.
+// as the difference to what the benchmark program held right before WinMain. The pixels of
+// window surfaces are the window system's on Windows; they are given on their own.
 void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
     if (!heap::counting()) {
         state.SkipWithError("this build's allocator is not counted");
@@ -234,8 +235,14 @@ void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
                   cyclesPeak = 0, highestAfterClose = 0;
         int cycles = 0;
         enum class Phase { Idle, Open, Closed, Cycling } phase = Phase::Idle;
-        const auto inUse = [&] { return heap::inUse() - base - requestLogBytes(devnode); };
-        const auto peak = [&] { return heap::peak() - base - requestLogBytes(devnode); };
+        // Left out: the card's log, and the desktop's window surfaces, whose total stays the
+        // same from the run before on (the panel's surface is one the desktop kept).
+        const auto outside = [&] {
+            return requestLogBytes(devnode) + static_cast<long long>(host::surfaceBytes());
+        };
+        const auto inUse = [&] { return heap::inUse() - base - outside(); };
+        const auto peak = [&] { return heap::peak() - base - outside(); };
+        long long surfacesIdle = 0, surfacesOpen = 0;
         const auto openThePanel = [] {
             HWND tray = FindWindowA(PanelApplication::kTrayClassName, nullptr);
             PostMessageA(tray, PanelApplication::kOpenRequest, 0, 0);
@@ -252,6 +259,7 @@ void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
                 case Phase::Idle:
                     idle = inUse();
                     idlePeak = peak();
+                    surfacesIdle = static_cast<long long>(host::surfaceBytes());
                     heap::markPeak();
                     phase = Phase::Open;
                     openThePanel();
@@ -261,6 +269,7 @@ void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
                         return false;
                     open = inUse();
                     openPeak = peak();
+                    surfacesOpen = static_cast<long long>(host::surfaceBytes());
                     phase = Phase::Closed;
                     closeThePanel();
                     return true;
@@ -291,7 +300,7 @@ void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
             },
             [&] {
                 heap::markPeak();
-                base = heap::inUse();
+                base = heap::inUse() - static_cast<long long>(host::surfaceBytes());
             });
         state.counters["idle_bytes"] = double(idle);
         state.counters["idle_peak_bytes"] = double(idlePeak);
@@ -302,6 +311,8 @@ void BM_HeapIdleOpenAndAfterAThousandPanels(benchmark::State& state) {
         state.counters["highest_after_a_close_bytes"] = double(highestAfterClose);
         state.counters["peak_over_1000_bytes"] = double(cyclesPeak);
         state.counters["cycles"] = double(cycles);
+        state.counters["desktop_surfaces_idle_bytes"] = double(surfacesIdle);
+        state.counters["desktop_surfaces_open_bytes"] = double(surfacesOpen);
     }
     host::reset();
 }

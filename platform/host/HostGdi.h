@@ -5,6 +5,7 @@
 
 #include "platform/host/wintypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,5 +76,10 @@ struct GdiCounts {
     }
 };
 GdiCounts gdiCounts();
+
+// The bytes of pixel memory the desktop holds for the client surfaces of windows: those of
+// live windows and those it keeps from windows that went away, for the next one. On Windows
+// that is the window system's memory, so a figure of the program's own heap leaves it out.
+std::size_t surfaceBytes();
 
 } // namespace host

@@ -17,6 +17,11 @@ namespace {
 struct State {
     std::unordered_map<uintptr_t, std::unique_ptr<Object>> objects;
     std::map<HWND, Pixels> surfaces;
+    // Pixel memory of surfaces that went away or changed their width, kept for the next
+    // surface that needs as much, as a window system keeps its video memory. Handed back to
+    // the C library, half a megabyte would come back with a page fault every 4 KiB each time
+    // a program opens its window. Kept over a reset, like the stock objects.
+    std::vector<std::vector<uint32_t>> spare;
     uintptr_t next = 0x10000;
     HGDIOBJ stock[DC_PEN + 1] = {};
     HGDIOBJ defaultBitmap = nullptr; // the 1 x 1 bitmap a new memory DC holds
@@ -148,6 +153,40 @@ void destroyDc(HDC h) {
     state().objects.erase(key(h));
 }
 
+// The most the desktop keeps: a window's surface and the one it had before its last
+// change of width.
+constexpr std::size_t kSpareSurfaces = 2;
+// Smaller blocks cost the C library little to find again.
+constexpr std::size_t kSmallestKept = 64 * 1024 / sizeof(uint32_t);
+
+// A block of n black pixels, for a large one from the kept ones when one is large enough.
+std::vector<uint32_t> takePixels(std::size_t n) {
+    std::vector<std::vector<uint32_t>>& spare = state().spare;
+    auto best = spare.end();
+    if (n >= kSmallestKept)
+        for (auto it = spare.begin(); it != spare.end(); ++it)
+            if (it->capacity() >= n && (best == spare.end() || it->capacity() < best->capacity()))
+                best = it;
+    std::vector<uint32_t> pixels;
+    if (best != spare.end()) {
+        pixels.swap(*best);
+        spare.erase(best);
+    }
+    pixels.assign(n, 0);
+    return pixels;
+}
+
+void keepPixels(std::vector<uint32_t>&& pixels) {
+    if (pixels.capacity() < kSmallestKept)
+        return;
+    std::vector<std::vector<uint32_t>>& spare = state().spare;
+    spare.push_back(std::move(pixels));
+    if (spare.size() > kSpareSurfaces)
+        spare.erase(std::min_element(spare.begin(), spare.end(), [](const auto& a, const auto& b) {
+            return a.capacity() < b.capacity();
+        }));
+}
+
 void resizePixels(Pixels& p, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -158,7 +197,7 @@ void resizePixels(Pixels& p, int width, int height) {
         p.height = height;
         return;
     }
-    std::vector<uint32_t> data(std::size_t(width) * height, 0);
+    std::vector<uint32_t> data = takePixels(std::size_t(width) * height);
     const int rows = std::min(height, p.height);
     const int columns = std::min(width, p.width);
     for (int y = 0; y < rows; ++y)
@@ -167,6 +206,7 @@ void resizePixels(Pixels& p, int width, int height) {
     p.width = width;
     p.height = height;
     p.data.swap(data);
+    keepPixels(std::move(data));
 }
 
 void resetGdi() {
@@ -180,6 +220,8 @@ void resetGdi() {
             it = s.objects.erase(it);
         }
     }
+    for (auto& [hwnd, pixels] : s.surfaces)
+        keepPixels(std::move(pixels.data));
     s.surfaces.clear();
 }
 
@@ -271,7 +313,10 @@ void resizeSurface(HWND hwnd, int width, int height) {
 
 void windowDestroyed(HWND hwnd) {
     State& s = state();
-    s.surfaces.erase(hwnd);
+    if (auto it = s.surfaces.find(hwnd); it != s.surfaces.end()) {
+        keepPixels(std::move(it->second.data));
+        s.surfaces.erase(it);
+    }
     std::vector<HDC> open;
     for (auto& [h, o] : s.objects)
         if (o->kind == Kind::Dc && o->dcType == DcType::Window && o->window == hwnd)
@@ -628,6 +673,16 @@ GdiCounts gdiCounts() {
         }
     }
     return c;
+}
+
+std::size_t surfaceBytes() {
+    const gdi::State& s = gdi::state();
+    std::size_t pixels = 0;
+    for (const auto& [hwnd, surface] : s.surfaces)
+        pixels += surface.data.capacity();
+    for (const std::vector<uint32_t>& kept : s.spare)
+        pixels += kept.capacity();
+    return pixels * sizeof(uint32_t);
 }
 
 Picture clientPicture(HWND hwnd) {
