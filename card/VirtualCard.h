@@ -7,6 +7,7 @@
 // operating system's errors.
 #pragma once
 
+#include "device/DriverContract.h"
 #include "device/MixerState.h"
 
 #include <array>
@@ -74,9 +75,8 @@ struct CardRequest {
 
 class VirtualCard {
 public:
-    // Composed as CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A / 0x19, METHOD_BUFFERED, FILE_ANY_ACCESS).
-    static constexpr uint32_t kReadState = 0x220068;
-    static constexpr uint32_t kWriteState = 0x220064;
+    static constexpr uint32_t kReadState = driver::kReadStateCode;
+    static constexpr uint32_t kWriteState = driver::kWriteStateCode;
 
     VirtualCard(); // the empty card
     explicit VirtualCard(CardPreset preset);

@@ -2,23 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr DWORD controlCode(DWORD deviceType, DWORD function, DWORD method, DWORD access) {
-    return (deviceType << 16) | (access << 14) | (function << 2) | method;
-}
-
-constexpr DWORD kUnknownDeviceType = 0x22;
-constexpr DWORD kBufferedMethod = 0;
-constexpr DWORD kAnyAccess = 0;
-
-static_assert(TRDevice::kReadStateCode ==
-              controlCode(kUnknownDeviceType, 0x1A, kBufferedMethod, kAnyAccess));
-static_assert(TRDevice::kWriteStateCode ==
-              controlCode(kUnknownDeviceType, 0x19, kBufferedMethod, kAnyAccess));
-
-} // namespace
-
 TRDevice::TRDevice(const char* path, DWORD devnode) : path_(path), devnode_(devnode) {}
 
 TRDevice::~TRDevice() {
@@ -52,7 +35,7 @@ bool TRDevice::readState(MixerState& state) {
     std::memset(&state, 0, sizeof state);
     if (!isOpen())
         return false;
-    if (!request(kReadStateCode, state))
+    if (!request(driver::kReadStateCode, state))
         return false;
     return isValid(state);
 }
@@ -60,7 +43,7 @@ bool TRDevice::readState(MixerState& state) {
 bool TRDevice::writeState(MixerState& state) {
     if (!isOpen())
         return false;
-    return request(kWriteStateCode, state);
+    return request(driver::kWriteStateCode, state);
 }
 
 bool TRDevice::isValid(const MixerState& state) {

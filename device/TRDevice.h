@@ -5,15 +5,12 @@
 
 #include "base/TRObject.h"
 #include "base/TRString.h"
+#include "device/DriverContract.h"
 #include "device/MixerState.h"
 #include "platform/win32.h"
 
 class TRDevice : public TRObject {
 public:
-    // CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A and 0x19, METHOD_BUFFERED, FILE_ANY_ACCESS).
-    static constexpr DWORD kReadStateCode = 0x220068;
-    static constexpr DWORD kWriteStateCode = 0x220064;
-
     // Copies both; opens nothing.
     TRDevice(const char* path, DWORD devnode);
     TRDevice(const TRDevice&) = delete;

@@ -1,5 +1,7 @@
 #include "device/TRDeviceManager.h"
 
+#include "device/DriverContract.h"
+
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -8,8 +10,7 @@ namespace {
 
 constexpr char kWindowClass[] = "TRDeviceManager";
 
-const GUID kCardInterfaceClass = {
-    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+const GUID kCardInterfaceClass = driver::kCardInterface.as<GUID>();
 
 constexpr DWORD kEnumerationFlags = DIGCF_PRESENT | DIGCF_DEVICEINTERFACE;
 

@@ -4,7 +4,7 @@
 // terms is laid out for both orientations by the same code.
 #pragma once
 
-#include "gui/TRRect.h"
+#include "base/TRRect.h"
 
 struct TRAxis {
     bool vertical = true;

@@ -1,7 +1,7 @@
 // A line of text, or a block wrapped at words. It takes no focus and no input.
 #pragma once
 
-#include "gui/TRColor.h"
+#include "base/TRColor.h"
 #include "gui/TRWidget.h"
 
 class TRLabel : public TRWidget {

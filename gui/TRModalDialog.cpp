@@ -1,6 +1,7 @@
 #include "gui/TRModalDialog.h"
 
 #include "gui/TRPainter.h"
+#include "gui/Win32Values.h"
 #include "resources/TRResourceStore.h"
 
 namespace {
@@ -156,7 +157,7 @@ void TRModalDialog::onRectChanged() {
     const int height = (frame.bottom - frame.top) + wanted.height - (client.bottom - client.top);
     MoveWindow(window_, frame.left, frame.top, width, height, TRUE);
     GetClientRect(window_, &client);
-    getRect() = TRRect(client);
+    getRect() = rectFromRECT(client);
 }
 
 void TRModalDialog::setText(const char* s) {
@@ -230,7 +231,7 @@ void TRModalDialog::removeWidget(TRWidget* w) {
 void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
     if (!window_)
         return;
-    const RECT area = r.toRECT();
+    const RECT area = toRECT(r);
     InvalidateRect(window_, &area, erase);
 }
 
@@ -412,7 +413,7 @@ void TRModalDialog::onPaint() {
     HDC dc = BeginPaint(window_, &ps);
     if (dc) {
         TRPainter painter(resources_, dc, font_);
-        const TRRect area(ps.rcPaint);
+        const TRRect area = rectFromRECT(ps.rcPaint);
         if (ps.fErase)
             paintBackground(painter, area);
         paintTree(painter, area);
@@ -425,7 +426,7 @@ void TRModalDialog::onEraseBackground(HDC dc) {
     if (!dc || !GetUpdateRect(window_, &update, FALSE))
         return;
     TRPainter painter(resources_, dc, font_);
-    paintBackground(painter, TRRect(update));
+    paintBackground(painter, rectFromRECT(update));
 }
 
 // The modal loop.

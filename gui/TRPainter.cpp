@@ -1,6 +1,7 @@
 #include "gui/TRPainter.h"
 
 #include "resources/TRBitmap.h"
+#include "gui/Win32Values.h"
 #include "resources/TRResourceStore.h"
 
 #include <cstring>
@@ -48,7 +49,7 @@ void TRPainter::selectFont(const TRFont& f) {
 }
 
 void TRPainter::setPenColor(const TRColor& c) {
-    select(CreatePen(PS_SOLID, 1, c.colorRef()), savedPen_);
+    select(CreatePen(PS_SOLID, 1, toCOLORREF(c)), savedPen_);
 }
 
 void TRPainter::setBrush(HBRUSH brush) {
@@ -58,12 +59,12 @@ void TRPainter::setBrush(HBRUSH brush) {
 
 void TRPainter::setTextColor(const TRColor& c) {
     if (dc_)
-        SetTextColor(dc_, c.colorRef());
+        SetTextColor(dc_, toCOLORREF(c));
 }
 
 void TRPainter::setBackColor(const TRColor& c) {
     if (dc_)
-        SetBkColor(dc_, c.colorRef());
+        SetBkColor(dc_, toCOLORREF(c));
 }
 
 void TRPainter::offsetOrigin(const TRPoint& d) {
@@ -87,8 +88,8 @@ TRRect TRPainter::moved(TRRect r) const {
 void TRPainter::fillRect(TRRect r, const TRColor& c) {
     if (!dc_)
         return;
-    const RECT area = moved(r).toRECT();
-    HBRUSH brush = CreateSolidBrush(c.colorRef());
+    const RECT area = toRECT(moved(r));
+    HBRUSH brush = CreateSolidBrush(toCOLORREF(c));
     FillRect(dc_, &area, brush);
     DeleteObject(brush);
 }
@@ -206,7 +207,7 @@ void TRPainter::drawText(TRRect r, const char* s, int vAlign, int hAlign, bool w
                          bool ellipsis) {
     if (!s)
         return;
-    RECT area = moved(r).toRECT();
+    RECT area = toRECT(moved(r));
     DrawTextA(dc_, s, -1, &area, textFormat(vAlign, hAlign, wordBreak, ellipsis));
 }
 
@@ -234,7 +235,7 @@ void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, 
     }
     setPenColor(c);
     if (filled) {
-        setBrush(CreateSolidBrush(c.colorRef()));
+        setBrush(CreateSolidBrush(toCOLORREF(c)));
         SetPolyFillMode(dc_, ALTERNATE);
         Polygon(dc_, moved.data(), count);
     } else {
@@ -243,7 +244,7 @@ void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, 
 }
 
 void TRPainter::fillCircle(int cx, int cy, int radius, const TRColor& c) {
-    setBrush(CreateSolidBrush(c.colorRef()));
+    setBrush(CreateSolidBrush(toCOLORREF(c)));
     cx += origin_.x;
     cy += origin_.y;
     Ellipse(dc_, cx - radius, cy - radius, cx + radius, cy + radius);

@@ -12,9 +12,9 @@
 // no colour of its own draws with whatever the previous widget left selected.
 #pragma once
 
-#include "gui/TRColor.h"
+#include "base/TRColor.h"
 #include "gui/TRFont.h"
-#include "gui/TRRect.h"
+#include "base/TRRect.h"
 #include "platform/win32.h"
 
 class TRBitmap;

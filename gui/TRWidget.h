@@ -15,7 +15,7 @@
 #include "base/TRObject.h"
 #include "base/TRPtrArray.h"
 #include "base/TRString.h"
-#include "gui/TRRect.h"
+#include "base/TRRect.h"
 
 #include <cstdint>
 

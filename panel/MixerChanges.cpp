@@ -8,7 +8,7 @@
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRToggleButton.h"
-#include "panel/MixerRecord.h"
+#include "device/MixerRecord.h"
 
 using namespace mixerrecord;
 

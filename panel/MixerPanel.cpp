@@ -7,7 +7,7 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
-#include "panel/MixerRecord.h"
+#include "device/MixerRecord.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRLabel.h"
 #include "gui/TRToggleButton.h"
-#include "panel/MixerRecord.h"
+#include "device/MixerRecord.h"
 
 using namespace mixerrecord;
 

@@ -3,7 +3,7 @@
 // that one SetDIBitsToDevice call puts it on a device context.
 #pragma once
 
-#include "gui/TRRect.h"
+#include "base/TRRect.h"
 #include "platform/win32.h"
 #include "resources/TRResource.h"
 

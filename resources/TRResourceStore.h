@@ -9,7 +9,7 @@
 #pragma once
 
 #include "base/TRSortedArray.h"
-#include "gui/TRColor.h"
+#include "base/TRColor.h"
 #include "resources/TRBitmap.h"
 #include "resources/TRStringResource.h"
 

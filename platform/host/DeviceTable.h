@@ -61,7 +61,7 @@ bool sameGuid(const GUID& a, const GUID& b);
 // Object names compare as Windows compares them: without regard to case.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-extern const GUID kCardInterfaceClass; // {1DF47772-8554-4EC0-9C05-C6366377ACF9}
+extern const GUID kCardInterfaceClass;
 extern const GUID kMediaSetupClass;    // the setup class of sound devices
 
 } // namespace host

@@ -1,5 +1,6 @@
 #include "platform/host/HostDevices.h"
 
+#include "device/DriverContract.h"
 #include "platform/host/DeviceTable.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
@@ -11,8 +12,7 @@
 
 namespace host {
 
-const GUID kCardInterfaceClass = {
-    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+const GUID kCardInterfaceClass = driver::kCardInterface.as<GUID>();
 const GUID kMediaSetupClass = {
     0x4D36E96C, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
 

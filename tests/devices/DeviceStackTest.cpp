@@ -83,7 +83,7 @@ TEST_F(DeviceStack, TwoCardsFromEnumerationToWriteAndReadBack) {
     // The card saw exactly the requests made, in the shape the program makes them.
     const std::vector<CardRequest>& log = host::card(typical)->requests();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[1].code, kWriteCode);
+    EXPECT_EQ(log[1].code, driver::kWriteStateCode);
     EXPECT_EQ(log[1].bytesIn, 0u);
     EXPECT_EQ(log[1].bytesOut, kRecordSize);
     EXPECT_EQ(log[1].handed.output.channels[0].faders[1].value, -300);
@@ -493,16 +493,16 @@ TEST_F(DeviceStack, ControlRequestsOnlyInTheRecordsShape) {
         DWORD error; // 0: succeeds
     };
     const Case cases[] = {
-        {"read", kReadCode, kRecordSize, 0},
-        {"write", kWriteCode, kRecordSize, 0},
+        {"read", driver::kReadStateCode, kRecordSize, 0},
+        {"write", driver::kWriteStateCode, kRecordSize, 0},
         {"an unknown function", CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1B, METHOD_BUFFERED, 0),
          kRecordSize, ERROR_INVALID_FUNCTION},
         {"read with another method", CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A, METHOD_NEITHER, 0),
          kRecordSize, ERROR_INVALID_FUNCTION},
-        {"read one byte short", kReadCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
-        {"read into nothing", kReadCode, 0, ERROR_INSUFFICIENT_BUFFER},
-        {"read one byte long", kReadCode, kRecordSize + 1, ERROR_INVALID_PARAMETER},
-        {"write one byte short", kWriteCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
+        {"read one byte short", driver::kReadStateCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
+        {"read into nothing", driver::kReadStateCode, 0, ERROR_INSUFFICIENT_BUFFER},
+        {"read one byte long", driver::kReadStateCode, kRecordSize + 1, ERROR_INVALID_PARAMETER},
+        {"write one byte short", driver::kWriteStateCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,27 +530,27 @@ TEST_F(DeviceStack, ControlRequestsRefuseBadHandlesAndPointers) {
     MixerState s{};
     DWORD returned = 0;
 
-    EXPECT_FALSE(DeviceIoControl(handle, kReadCode, nullptr, 0, &s, kRecordSize, nullptr, nullptr));
+    EXPECT_FALSE(DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER)) << "no count to write to";
     EXPECT_FALSE(
-        DeviceIoControl(handle, kReadCode, nullptr, 0, nullptr, kRecordSize, &returned, nullptr));
+        DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, nullptr, kRecordSize, &returned, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NOACCESS));
     EXPECT_FALSE(
-        DeviceIoControl(handle, kWriteCode, nullptr, 16, &s, kRecordSize, &returned, nullptr));
+        DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 16, &s, kRecordSize, &returned, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NOACCESS));
 
     // The record may also come in the input buffer, where buffered requests carry it.
     MixerState in = presetState(CardPreset::Typical);
     in.output.channels[1].faders[0].value = -500;
     EXPECT_TRUE(
-        DeviceIoControl(handle, kWriteCode, &in, kRecordSize, &s, kRecordSize, &returned, nullptr));
+        DeviceIoControl(handle, driver::kWriteStateCode, &in, kRecordSize, &s, kRecordSize, &returned, nullptr));
     EXPECT_EQ(s.output.channels[1].faders[0].value, -500);
 
     EXPECT_TRUE(CloseHandle(handle));
     for (HANDLE bad : {handle, HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(
-            DeviceIoControl(bad, kReadCode, nullptr, 0, &s, kRecordSize, &returned, nullptr));
+            DeviceIoControl(bad, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, &returned, nullptr));
         EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     }
 }
@@ -564,11 +564,11 @@ TEST_F(DeviceStack, OverlappedHandleNeedsAnOverlappedStructure) {
     MixerState s{};
     DWORD returned = 0;
     EXPECT_FALSE(
-        DeviceIoControl(handle, kReadCode, nullptr, 0, &s, kRecordSize, &returned, nullptr));
+        DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, &returned, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     OVERLAPPED overlapped{};
     EXPECT_TRUE(
-        DeviceIoControl(handle, kReadCode, nullptr, 0, &s, kRecordSize, &returned, &overlapped));
+        DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, &returned, &overlapped));
     EXPECT_EQ(overlapped.InternalHigh, kRecordSize);
     EXPECT_EQ(s.sync.count, 3);
     EXPECT_TRUE(CloseHandle(handle));
@@ -586,7 +586,7 @@ TEST_F(DeviceStack, HandleToAnUnpluggedCardFailsItsRequests) {
 
         MixerState s = presetState(CardPreset::OneFader);
         DWORD returned = 5;
-        for (DWORD code : {kReadCode, kWriteCode}) {
+        for (DWORD code : {driver::kReadStateCode, driver::kWriteStateCode}) {
             EXPECT_FALSE(
                 DeviceIoControl(handle, code, nullptr, 0, &s, kRecordSize, &returned, nullptr));
             EXPECT_EQ(GetLastError(), DWORD(ERROR_DEV_NOT_EXIST));

@@ -43,13 +43,13 @@ HANDLE openControl(const std::string& interfacePath) {
 
 bool readRecord(HANDLE handle, MixerState& record) {
     DWORD returned = 0;
-    return DeviceIoControl(handle, kReadCode, nullptr, 0, &record, kRecordSize, &returned,
+    return DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &record, kRecordSize, &returned,
                            nullptr) != FALSE;
 }
 
 bool writeRecord(HANDLE handle, MixerState& record) {
     DWORD returned = 0;
-    return DeviceIoControl(handle, kWriteCode, nullptr, 0, &record, kRecordSize, &returned,
+    return DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 0, &record, kRecordSize, &returned,
                            nullptr) != FALSE;
 }
 

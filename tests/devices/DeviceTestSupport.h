@@ -2,6 +2,7 @@
 // program does, and a top-level window that records the device-change broadcasts it gets.
 #pragma once
 
+#include "device/DriverContract.h"
 #include "device/MixerState.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
@@ -18,8 +19,6 @@ constexpr GUID kCardInterface = {
     0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
 constexpr DWORD kEnumFlags = DIGCF_PRESENT | DIGCF_DEVICEINTERFACE;
 constexpr DWORD kRecordSize = sizeof(MixerState);
-constexpr DWORD kReadCode = CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A, METHOD_BUFFERED, FILE_ANY_ACCESS);
-constexpr DWORD kWriteCode = CTL_CODE(FILE_DEVICE_UNKNOWN, 0x19, METHOD_BUFFERED, FILE_ANY_ACCESS);
 
 struct FoundInterface {
     std::string path;

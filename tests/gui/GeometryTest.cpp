@@ -1,4 +1,5 @@
-#include "gui/TRRect.h"
+#include "base/TRRect.h"
+#include "gui/Win32Values.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ TEST(TRRect, ContainsNothingWhenEmptyOrInverted) {
 
 TEST(TRRect, FromWin32RectAndBack) {
     const RECT win{3, 4, 13, 24};
-    const TRRect r(win);
+    const TRRect r = rectFromRECT(win);
     EXPECT_EQ(r, TRRect(3, 4, 10, 20));
-    const RECT back = r.toRECT();
+    const RECT back = toRECT(r);
     EXPECT_EQ(back.left, 3);
     EXPECT_EQ(back.top, 4);
     EXPECT_EQ(back.right, 13);
@@ -98,13 +99,13 @@ TEST(TRRect, IntersectsTable) {
 // The same answers IntersectRect gives, over a grid of small rectangles around a fixed one.
 TEST(TRRect, IntersectsAgreesWithIntersectRect) {
     const TRRect fixed(2, 2, 3, 3);
-    const RECT fixedWin = fixed.toRECT();
+    const RECT fixedWin = toRECT(fixed);
     for (int x = -1; x <= 6; ++x)
         for (int y = -1; y <= 6; ++y)
             for (int w = -1; w <= 3; ++w)
                 for (int h = -1; h <= 3; ++h) {
                     const TRRect r(x, y, w, h);
-                    const RECT win = r.toRECT();
+                    const RECT win = toRECT(r);
                     RECT out;
                     const bool expected = IntersectRect(&out, &fixedWin, &win) != FALSE;
                     ASSERT_EQ(r.intersects(fixed), expected)

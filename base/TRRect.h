@@ -1,9 +1,8 @@
 // The toolkit's two geometry values: a point, and a rectangle given by position and size
 // whose right and bottom edges are exclusive. Widget geometry is in the dialog window's
-// client coordinates.
+// client coordinates. They know nothing of the window system; gui/Win32Values.h turns them
+// into RECTs where the toolkit meets it.
 #pragma once
-
-#include "platform/win32.h"
 
 #include <cstdint>
 
@@ -29,8 +28,6 @@ public:
         : x(x), y(y), width(width), height(height) {}
     TRRect(const TRRect& other) = default;
     TRRect& operator=(const TRRect& other) = default;
-    explicit TRRect(const RECT& r)
-        : x(r.left), y(r.top), width(r.right - r.left), height(r.bottom - r.top) {}
     virtual ~TRRect() = default;
 
     void set(int32_t nx, int32_t ny, int32_t nwidth, int32_t nheight) {
@@ -63,18 +60,6 @@ public:
         if (width <= 0 || height <= 0 || o.width <= 0 || o.height <= 0)
             return false;
         return left < (r1 < r2 ? r1 : r2) && top < (b1 < b2 ? b1 : b2);
-    }
-    RECT toRECT() const {
-        RECT r;
-        r.left = x;
-        r.top = y;
-        // Widened, so that a rectangle with hostile extents saturates instead of wrapping.
-        r.right = clampToLong(int64_t(x) + width);
-        r.bottom = clampToLong(int64_t(y) + height);
-        return r;
-    }
-    static LONG clampToLong(int64_t v) {
-        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<LONG>(v);
     }
     int32_t centerX() const { return x + width / 2; }
     int32_t centerY() const { return y + height / 2; }

@@ -2,8 +2,6 @@
 // palette is a table of these, and the painter turns one into a GDI colour where it draws.
 #pragma once
 
-#include "platform/win32.h"
-
 #include <cstdint>
 
 class TRColor {
@@ -25,8 +23,6 @@ public:
     uint8_t red() const { return red_; }
     uint8_t green() const { return green_; }
     uint8_t blue() const { return blue_; }
-
-    COLORREF colorRef() const { return RGB(red_, green_, blue_); }
 
     bool operator==(const TRColor& o) const {
         return red_ == o.red_ && green_ == o.green_ && blue_ == o.blue_;
