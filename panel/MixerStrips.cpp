@@ -4,12 +4,12 @@
 // side-by-side group lines them up under the channel names.
 #include "panel/MixerPanel.h"
 
+#include "device/MixerRecord.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRGroupBox.h"
 #include "gui/TRLabel.h"
 #include "gui/TRToggleButton.h"
-#include "device/MixerRecord.h"
 
 using namespace mixerrecord;
 
@@ -80,7 +80,7 @@ void MixerPanel::buildGroup(const MixerGroup& group, GroupWidgets& widgets, cons
             const MixerChannel& channel = group.channels[i];
             auto* label = new TRLabel(0, TRRect(x, y, kLabelWidth, kLabelHeight));
             label->setText(FieldText(channel.name).text());
-            label->setHorizontalAlign(1);
+            label->setHorizontalAlign(TRHorizontalAlign::Center);
             box->addChild(label);
             widgets.labels[i] = label;
             buildStrip(box, channel, widgets.strips[i], x, y + kBelowLabel,

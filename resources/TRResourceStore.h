@@ -8,8 +8,8 @@
 // counted records, one entry per record.
 #pragma once
 
-#include "base/TRSortedArray.h"
 #include "base/TRColor.h"
+#include "base/TRSortedArray.h"
 #include "resources/TRBitmap.h"
 #include "resources/TRStringResource.h"
 
@@ -46,6 +46,7 @@ public:
 
     // An index outside the palette gives entry 0.
     TRColor& colour(int index);
+    const TRColor& colour(int index) const;
 
     // The empty text when no string has this id.
     const char* getString(uint32_t id) const;

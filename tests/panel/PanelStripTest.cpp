@@ -58,7 +58,7 @@ TEST_F(PanelStrips, TheTypicalCardWithItsSelectorRow) {
         SCOPED_TRACE(c);
         const int x = 148 + 68 * c;
         EXPECT_TRUE(placedAt(input.labels[c], TRRect(x, 81, 75, 18)));
-        EXPECT_EQ(input.labels[c]->horizontalAlign(), 1);
+        EXPECT_EQ(input.labels[c]->horizontalAlign(), TRHorizontalAlign::Center);
         const StripWidgets& s = input.strips[c];
         EXPECT_TRUE(placedAt(s.mute, TRRect(x, 101, 50, 18)));
         EXPECT_TRUE(placedAt(s.faders[0], TRRect(x + 1, 121, 29, 100)));
