@@ -144,14 +144,33 @@ TEST_F(PanelStrips, SideBySideALoneFaderTakesTwoWidthsNextToWiderChannels) {
     EXPECT_EQ(g.strips[1].gang, nullptr);
 }
 
-TEST_F(PanelStrips, SideBySideWithOnlyLoneFadersEachTakesOneWidth) {
+// The group counts two strip widths for each lone fader; each channel's strip lies in its
+// own two, so that names, Mute buttons and faders of neighbours do not run together.
+TEST_F(PanelStrips, SideBySideWithOnlyLoneFadersEachTakesTheTwoWidthsCountedForIt) {
     MixerState s{};
-    s.output = group(1, {channel("A", 1), channel("B", 1), channel("C", 1)});
+    s.output = group(1, {channel("A", 1), channel("B", 1), channel("C", -1)});
     plug(s);
     open();
     const int w = layout().stripWidth;
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(widgets(PanelGroup::Output).strips[c].mute->getRect().x, 7 + c * w) << c;
+    ASSERT_EQ(w, 50);
+    const GroupWidgets g = widgets(PanelGroup::Output);
+    EXPECT_EQ(g.box->getRect(), TRRect(5, 47, 6 * w, 199));
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(g.labels[c]->getRect().x, 7 + 2 * c * w);
+        EXPECT_EQ(g.strips[c].mute->getRect().x, 7 + 2 * c * w);
+        EXPECT_EQ(g.strips[c].faders[0]->getRect().x, 7 + 2 * c * w + 1 + 12);
+    }
+    const std::vector<TRWidget*> all = subtree(g.box);
+    ASSERT_EQ(all.size(), 3u * 3u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const TRRect& a = all[i]->getRect();
+        EXPECT_TRUE(g.box->getRect().contains(a.x, a.y) &&
+                    g.box->getRect().contains(a.right() - 1, a.bottom() - 1))
+            << "widget " << i << " leaves the box";
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(a.intersects(all[j]->getRect())) << "widgets " << i << " and " << j;
+    }
 }
 
 TEST_F(PanelStrips, AChannelWithoutFadersKeepsItsNameButNoStrip) {
