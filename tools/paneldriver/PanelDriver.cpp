@@ -153,7 +153,8 @@ void PanelDriver::dragFaderToLevel(TRFader* fader, int level) const {
 }
 
 void PanelDriver::openList(TRComboBox* combo) const {
-    click(combo->arrowButton());
+    TRArrowButton* arrow = combo->arrowButton();
+    click(arrow ? static_cast<TRWidget*>(arrow) : combo);
 }
 
 std::optional<POINT> PanelDriver::listRowCentre(const TRComboBox& combo, int row) {

@@ -60,7 +60,7 @@ public:
     static int positionForLevel(const TRFader& fader, int level);
     void dragFaderToLevel(TRFader* fader, int level) const;
 
-    // Clicks the selector's arrow, which opens its list.
+    // Clicks the selector's arrow (or, without one, the selector), which opens its list.
     void openList(TRComboBox* combo) const;
     // The point in the middle of row (counted from the list's top row, and possibly
     // outside it) of the selector's open list; nothing while the list is closed.
