@@ -14,10 +14,10 @@
 #include "gui/TRListPopup.h"
 #include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
-#include "tools/paneldriver/PanelDriver.h"
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -345,7 +345,8 @@ BENCHMARK(BM_SyncSelectorByKey)->Unit(benchmark::kMicrosecond);
 
 // The Monitor group shows one channel at a time: the change swaps the strip shown.
 void BM_ChannelSelectorByKey(benchmark::State& state) {
-    selectorByKeys(state, [](MixerPanel& p) { return PanelDriver(p).group(PanelGroup::Monitor).selector; });
+    selectorByKeys(
+        state, [](MixerPanel& p) { return PanelDriver(p).group(PanelGroup::Monitor).selector; });
 }
 BENCHMARK(BM_ChannelSelectorByKey)->Unit(benchmark::kMicrosecond);
 

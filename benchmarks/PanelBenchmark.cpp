@@ -4,10 +4,10 @@
 #include "base/TRByteBuffer.h"
 #include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
-#include "tools/paneldriver/PanelDriver.h"
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <benchmark/benchmark.h>
 

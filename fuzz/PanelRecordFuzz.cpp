@@ -84,8 +84,8 @@ Owned ownedBytes(const MixerState& built, const MixerState& current) {
     for (auto member : groups) {
         const MixerGroup& was = built.*member;
         const MixerGroup& group = current.*member;
-        if (usedChannels(was) > 1 && was.displayMode == 0 &&
-            usedChannels(group) > 1 && group.displayMode == 0)
+        if (usedChannels(was) > 1 && was.displayMode == 0 && usedChannels(group) > 1 &&
+            group.displayMode == 0)
             own(owned, current, &group.selectedMask, 1);
         for (int c = 0; c < kSlots; ++c) {
             if (!stripShown(was, c) || !stripShown(group, c))
@@ -94,8 +94,7 @@ Owned ownedBytes(const MixerState& built, const MixerState& current) {
             own(owned, current, &channel.gangOff, 1);
             if (channel.muteAvailable)
                 own(owned, current, &channel.muteOn, 1);
-            const int faders =
-                std::min(usedFaders(was.channels[c]), usedFaders(channel));
+            const int faders = std::min(usedFaders(was.channels[c]), usedFaders(channel));
             if (channel.levelAvailable)
                 for (int k = 0; k < faders; ++k)
                     own(owned, current, &channel.faders[k].value, sizeof channel.faders[k].value);

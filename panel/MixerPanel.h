@@ -62,7 +62,9 @@ public:
     TRDevice* device() const { return device_; }
     const MixerState& state() const { return state_; }
     // The group's view as built at the last rebuild; null while it has no channels.
-    const GroupView* group(PanelGroup which) const { return groups_[static_cast<int>(which)].get(); }
+    const GroupView* group(PanelGroup which) const {
+        return groups_[static_cast<int>(which)].get();
+    }
 
 private:
     void createFixedWidgets();

@@ -71,8 +71,8 @@ StripLayout layoutStrip(const MixerChannel& channel, int stripWidth, int& x, int
     strip.faders = n;
     strip.mute = TRRect(x, y, kMuteWidth, kToggleHeight);
     if (n > 1)
-        strip.gang = TRRect(x, y + height - kGangFromBottom, atLeastZero(n * stripWidth - kGangInset),
-                            kToggleHeight);
+        strip.gang = TRRect(x, y + height - kGangFromBottom,
+                            atLeastZero(n * stripWidth - kGangInset), kToggleHeight);
     int faderX = x + 1;
     // A lone fader sits in the middle of the group's minimum width.
     if (n == 1)
@@ -111,15 +111,15 @@ GroupLayout layoutGroup(const MixerGroup& group, const PanelLayout& panel, int l
         // The strips lie on top of each other; only the chosen channel's is shown.
         for (int i = 0; i < g.channels; ++i) {
             int stripX = x;
-            g.strips[i] = layoutStrip(group.channels[i], panel.stripWidth, stripX, y, stackedHeight);
+            g.strips[i] =
+                layoutStrip(group.channels[i], panel.stripWidth, stripX, y, stackedHeight);
         }
         break;
     case GroupDisplay::SideBySide:
         for (int i = 0; i < g.channels; ++i) {
             const MixerChannel& channel = group.channels[i];
             g.labels[i] = TRRect(x, y, kNameWidth, kRowHeight);
-            g.strips[i] =
-                layoutStrip(channel, panel.stripWidth, x, y + kBelowName, stackedHeight);
+            g.strips[i] = layoutStrip(channel, panel.stripWidth, x, y + kBelowName, stackedHeight);
             // Side by side a single fader takes the two strip widths the group counted for
             // it, so that its name and its Mute button have room.
             if (usedFaders(channel) == 1)

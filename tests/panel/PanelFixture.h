@@ -79,7 +79,9 @@ protected:
     PanelDriver driver() const { return PanelDriver(*panel); }
     GroupWidgets widgets(PanelGroup which) const { return driver().group(which); }
     // Where the open panel's widgets go for the record it holds.
-    PanelLayout layout() const { return panel->device() ? layoutPanel(panel->state()) : layoutWithoutCard(); }
+    PanelLayout layout() const {
+        return panel->device() ? layoutPanel(panel->state()) : layoutWithoutCard();
+    }
 
     // Runs the panel modally; each step runs once the loop has emptied its queue (every
     // message of the step before dispatched, every window painted). After the last step

@@ -120,10 +120,12 @@ TEST_F(PanelLayout, TheSelectorRowTakesWhatTheCardHas) {
         expectOptional(driver().syncLabel(), c.syncLabel, "sync label");
         expectOptional(driver().syncSelector(), c.syncSelector, "sync selector");
         expectOptional(driver().inputMonitorLabel(), c.inputMonitorLabel, "input monitor label");
-        expectOptional(driver().inputMonitorSelector(), c.inputMonitorSelector, "input monitor selector");
+        expectOptional(driver().inputMonitorSelector(), c.inputMonitorSelector,
+                       "input monitor selector");
         EXPECT_EQ(layout().groupTop, c.groupTop);
         EXPECT_EQ(layout().groupHeight, c.groupHeight);
-        expectRect(widgets(PanelGroup::Output).box, TRRect(5, c.groupTop, 75, c.groupHeight), "group box");
+        expectRect(widgets(PanelGroup::Output).box, TRRect(5, c.groupTop, 75, c.groupHeight),
+                   "group box");
 
         if (c.sync) {
             EXPECT_STREQ(driver().syncLabel()->getText(), "Sync");

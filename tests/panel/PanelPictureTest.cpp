@@ -36,7 +36,8 @@ TEST_F(PanelPicture, NotConnected) {
 TEST_F(PanelPicture, AfterAMute) {
     plug(CardPreset::Typical);
     open();
-    expectGolden(runAndPicture(click(widgets(PanelGroup::Output).strips[0].mute)), "typical-output-muted");
+    expectGolden(runAndPicture(click(widgets(PanelGroup::Output).strips[0].mute)),
+                 "typical-output-muted");
 }
 
 TEST_F(PanelPicture, AfterAGangedMove) {

@@ -70,7 +70,8 @@ TEST_F(PanelStrips, TheTypicalCardWithItsSelectorRow) {
     EXPECT_STREQ(input.labels[0]->getText(), "In 1/2");
     EXPECT_STREQ(input.labels[1]->getText(), "In 3/4");
     EXPECT_STREQ(widgets(PanelGroup::Output).labels[1]->getText(), "Out 3/4");
-    EXPECT_TRUE(placedAt(widgets(PanelGroup::Output).strips[1].faders[1], TRRect(392, 121, 29, 100)));
+    EXPECT_TRUE(
+        placedAt(widgets(PanelGroup::Output).strips[1].faders[1], TRRect(392, 121, 29, 100)));
 
     // The box holds its widgets; each strip adds Mute, the faders, then Gang.
     EXPECT_EQ(monitor.box->childCount(), 1 + 2 * (1 + 4 + 1));

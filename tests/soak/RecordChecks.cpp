@@ -1,11 +1,11 @@
 #include "RecordChecks.h"
 
+#include "device/MixerRecord.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRGroupBox.h"
 #include "gui/TRLabel.h"
 #include "gui/TRToggleButton.h"
-#include "device/MixerRecord.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
 #include "tools/paneldriver/PanelDriver.h"
@@ -257,8 +257,10 @@ void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layou
     compareItems(d, PanelDriver(panel).syncSelector(), sources, "sync");
     d.expect((PanelDriver(panel).syncLabel() != nullptr) == !sources.empty(), "sync label");
     const bool monitorSwitch = layout.inputMonitorPresent != 0;
-    d.expect((PanelDriver(panel).inputMonitorSelector() != nullptr) == monitorSwitch, "input monitor selector");
-    d.expect((PanelDriver(panel).inputMonitorLabel() != nullptr) == monitorSwitch, "input monitor label");
+    d.expect((PanelDriver(panel).inputMonitorSelector() != nullptr) == monitorSwitch,
+             "input monitor selector");
+    d.expect((PanelDriver(panel).inputMonitorLabel() != nullptr) == monitorSwitch,
+             "input monitor label");
     if (monitorSwitch)
         compareItems(d, PanelDriver(panel).inputMonitorSelector(), {"on", "off", "ASIO controlled"},
                      "input monitor");

@@ -7,11 +7,11 @@
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRToggleButton.h"
-#include "tools/paneldriver/PanelDriver.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "SoakSession.h"
 
 #include "SoakProgram.h"
+#include "device/MixerRecord.h"
 #include "gui/TRArrowButton.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRListPopup.h"
-#include "device/MixerRecord.h"
 #include "platform/win32.h"
 #include "tools/paneldriver/PanelDriver.h"
 

@@ -98,8 +98,8 @@ TRLabel* PanelDriver::inputMonitorLabel() const {
 
 TRComboBox* PanelDriver::inputMonitorSelector() const {
     for (bool sync : {false, true})
-        if (auto* c = childAt<TRComboBox>(rowLayout(sync, true).inputMonitorSelector,
-                                          TRTypeId::ComboBox))
+        if (auto* c =
+                childAt<TRComboBox>(rowLayout(sync, true).inputMonitorSelector, TRTypeId::ComboBox))
             return c;
     return nullptr;
 }
