@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 
 #include "base/TRByteBuffer.h"
+#include "device/MixerRecord.h"
 #include "gui/TRArrowButton.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
@@ -133,9 +134,7 @@ MixerState fingerprinted(MixerState s) {
     for (MixerGroup* group : {&s.output, &s.input, &s.monitor}) {
         fill(group->reserved8, sizeof group->reserved8);
         fill(&group->reserved11, 1);
-        const int used = group->channelCount < 0   ? 0
-                         : group->channelCount > 8 ? 8
-                                                   : group->channelCount;
+        const int used = mixerrecord::usedChannels(*group);
         for (int c = 0; c < 8; ++c) {
             MixerChannel& channel = group->channels[c];
             if (c >= used) {
@@ -147,13 +146,12 @@ MixerState fingerprinted(MixerState s) {
             fillNameTail(channel.name);
             fill(channel.reserved67, sizeof channel.reserved67);
             fill(channel.reserved73, sizeof channel.reserved73);
-            const int faders = channel.faderCount == -1 ? 1 : channel.faderCount;
-            for (int f = faders < 0 ? 0 : faders; f < 8; ++f)
+            for (int f = mixerrecord::usedFaders(channel); f < 8; ++f)
                 fill(&channel.faders[f], sizeof(FaderLevel));
         }
     }
     for (int i = 0; i < 8; ++i) {
-        if (i < s.sync.count)
+        if (i < mixerrecord::usedSyncSources(s.sync))
             fillNameTail(s.sync.names[i]);
         else
             fill(s.sync.names[i], sizeof s.sync.names[i]);
@@ -287,35 +285,17 @@ host::Picture PanelTest::runAndPicture(const Steps& steps) {
 }
 
 Steps PanelTest::click(TRWidget* w) {
-    return {[this, w] {
-        const TRRect& r = w->getRect();
-        host::click(window(), r.centerX(), r.centerY());
-    }};
+    return {[this, w] { driver().click(w); }};
 }
 
 Steps PanelTest::drag(TRFader* fader, int y) {
-    return {[this, fader, y] {
-        // The knob is where the fader last painted it.
-        const TRRect k = fader->knobRect();
-        const int x = k.centerX();
-        host::mouseDown(window(), x, k.centerY());
-        host::mouseMove(window(), x, y);
-        host::mouseUp(window(), x, y);
-    }};
+    return {[this, fader, y] { driver().dragFaderTo(fader, y); }};
 }
 
 Steps PanelTest::choose(TRComboBox* combo, int index) {
-    return {[this, combo] {
-                const TRRect& r = combo->arrowButton()->getRect();
-                host::click(window(), r.centerX(), r.centerY());
-            },
-            [this, combo, index] {
-                // Rows count from the list's own top edge, once it has painted.
-                const TRListPopup* list = combo->listPopup();
-                const TRRect& r = list->getRect();
-                const int rowHeight = list->rowHeight();
-                host::click(window(), r.x + r.width / 2, r.y + index * rowHeight + rowHeight / 2);
-            }};
+    return {[this, combo] { driver().openList(combo); },
+            // Rows count from the list's own top edge, once it has painted.
+            [this, combo, index] { driver().choose(combo, index); }};
 }
 
 Steps PanelTest::useEveryControl(

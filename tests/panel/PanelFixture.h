@@ -7,9 +7,11 @@
 #include "card/VirtualCard.h"
 #include "device/MixerState.h"
 #include "panel/MixerPanel.h"
+#include "panel/PanelLayout.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
 #include "resources/TRResourceStore.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,13 @@ protected:
     // Deletes the panel and unplugs every card, for a table of cases in one test.
     void startOver();
     HWND window() const { return panel ? panel->getWindow() : nullptr; }
+    // The open panel as a user finds and works its widgets.
+    PanelDriver driver() const { return PanelDriver(*panel); }
+    GroupWidgets widgets(PanelGroup which) const { return driver().group(which); }
+    // Where the open panel's widgets go for the record it holds.
+    PanelLayout layout() const {
+        return panel->device() ? layoutPanel(panel->state()) : layoutWithoutCard();
+    }
 
     // Runs the panel modally; each step runs once the loop has emptied its queue (every
     // message of the step before dispatched, every window painted). After the last step

@@ -1,5 +1,6 @@
 #include "RecordChecks.h"
 
+#include "device/MixerRecord.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRGroupBox.h"
@@ -7,6 +8,7 @@
 #include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,36 +19,33 @@ namespace soak {
 
 namespace {
 
-// The record read as the driver means it, written here apart from the panel so that the
-// checks do not share the panel's mistakes.
+// The record read as the driver contract says; which widgets it should give is worked out
+// here apart from the panel, so that the checks do not share the panel's mistakes.
 int slots(int32_t count) {
-    return std::clamp<int32_t>(count, 0, 8);
+    return mixerrecord::clampToSlots(count);
 }
 
 int fadersOf(const MixerChannel& channel) {
-    return channel.faderCount == -1 ? 1 : slots(channel.faderCount);
+    return mixerrecord::usedFaders(channel);
 }
 
 int indexOfMask(uint8_t mask) {
-    for (int i = 0; i < 8; ++i)
-        if (mask == 1u << i)
-            return i;
-    return -1;
+    return mixerrecord::maskIndex(mask);
 }
 
 std::string nameText(const char (&field)[64]) {
     return std::string(field, strnlen(field, sizeof field));
 }
 
-struct GroupView {
+struct NamedGroup {
     const char* name;
     MixerGroup MixerState::*record;
-    const GroupWidgets& (MixerPanel::*widgets)() const;
+    PanelGroup group;
 };
 
-const GroupView kGroups[] = {{"output", &MixerState::output, &MixerPanel::outputWidgets},
-                             {"input", &MixerState::input, &MixerPanel::inputWidgets},
-                             {"monitor", &MixerState::monitor, &MixerPanel::monitorWidgets}};
+const NamedGroup kGroups[] = {{"output", &MixerState::output, PanelGroup::Output},
+                              {"input", &MixerState::input, PanelGroup::Input},
+                              {"monitor", &MixerState::monitor, PanelGroup::Monitor}};
 
 // The channels whose strips take input: all of a side-by-side group, the one shown of a
 // one-at-a-time group, the only one of a group of one; none for another display mode.
@@ -92,7 +91,7 @@ RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout) {
         mask.own(&held.inputMonitorAsio, 1);
         mask.own(&held.inputMonitorOn, 1);
     }
-    for (const GroupView& view : kGroups) {
+    for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = held.*view.record;
         if (slots(group.channelCount) > 1 && group.displayMode == 0)
             mask.own(&group.selectedMask, 1);
@@ -255,18 +254,20 @@ void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layou
     std::vector<std::string> sources;
     for (int i = 0; i < slots(layout.sync.count); ++i)
         sources.push_back(nameText(layout.sync.names[i]));
-    compareItems(d, panel.syncSelector(), sources, "sync");
-    d.expect((panel.syncLabel() != nullptr) == !sources.empty(), "sync label");
+    compareItems(d, PanelDriver(panel).syncSelector(), sources, "sync");
+    d.expect((PanelDriver(panel).syncLabel() != nullptr) == !sources.empty(), "sync label");
     const bool monitorSwitch = layout.inputMonitorPresent != 0;
-    d.expect((panel.inputMonitorSelector() != nullptr) == monitorSwitch, "input monitor selector");
-    d.expect((panel.inputMonitorLabel() != nullptr) == monitorSwitch, "input monitor label");
+    d.expect((PanelDriver(panel).inputMonitorSelector() != nullptr) == monitorSwitch,
+             "input monitor selector");
+    d.expect((PanelDriver(panel).inputMonitorLabel() != nullptr) == monitorSwitch,
+             "input monitor label");
     if (monitorSwitch)
-        compareItems(d, panel.inputMonitorSelector(), {"on", "off", "ASIO controlled"},
+        compareItems(d, PanelDriver(panel).inputMonitorSelector(), {"on", "off", "ASIO controlled"},
                      "input monitor");
 
-    for (const GroupView& view : kGroups) {
+    for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = layout.*view.record;
-        const GroupWidgets& widgets = (panel.*view.widgets)();
+        const GroupWidgets widgets = PanelDriver(panel).group(view.group);
         const int channels = slots(group.channelCount);
         d.expect((widgets.box != nullptr) == (channels > 0), std::string(view.name) + " box");
         const bool stacked = channels > 1 && group.displayMode == 0;
@@ -343,15 +344,15 @@ void hidden(Differences& d, const StripWidgets& strip, const std::string& name) 
 // What the last refresh put on the widgets that exist.
 void compareState(Differences& d, MixerPanel& panel, const std::vector<const TRFader*>& skipped) {
     const MixerState& s = panel.state();
-    if (TRComboBox* sync = panel.syncSelector())
+    if (TRComboBox* sync = PanelDriver(panel).syncSelector())
         d.expectEqual(sync->selectedIndex(), indexOfMask(s.sync.selectedMask), "sync selection");
-    if (TRComboBox* monitor = panel.inputMonitorSelector()) {
+    if (TRComboBox* monitor = PanelDriver(panel).inputMonitorSelector()) {
         const int meant = s.inputMonitorAsio != 0 ? 2 : s.inputMonitorOn != 0 ? 0 : 1;
         d.expectEqual(monitor->selectedIndex(), meant, "input monitor selection");
     }
-    for (const GroupView& view : kGroups) {
+    for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = s.*view.record;
-        const GroupWidgets& widgets = (panel.*view.widgets)();
+        const GroupWidgets widgets = PanelDriver(panel).group(view.group);
         const int channels = slots(group.channelCount);
         if (channels == 1 || (channels > 1 && group.displayMode == 1)) {
             for (int c = 0; c < channels; ++c)

@@ -11,6 +11,7 @@
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ void PrintTo(const ShownCase& c, std::ostream* out) {
 }
 
 TRFader* outputFader(MixerPanel& panel) {
-    return panel.outputWidgets().strips[0].faders[0];
+    return PanelDriver(panel).group(PanelGroup::Output).strips[0].faders[0];
 }
 
 const ShownCase kShown[] = {
@@ -163,17 +164,17 @@ const ShownCase kShown[] = {
      "output.channels[0].faders[0] enabled"},
     {"MutePressed",
      [](MixerPanel& p, MixerState&, std::vector<const TRFader*>&) {
-         p.outputWidgets().strips[1].mute->setState(true);
+         PanelDriver(p).group(PanelGroup::Output).strips[1].mute->setState(true);
      },
      "output.channels[1] mute pressed"},
     {"HiddenStripShown",
      [](MixerPanel& p, MixerState&, std::vector<const TRFader*>&) {
-         p.monitorWidgets().strips[1].gang->setVisible(true);
+         PanelDriver(p).group(PanelGroup::Monitor).strips[1].gang->setVisible(true);
      },
      "monitor.channels[1] gang shown"},
     {"OtherSyncSource",
      [](MixerPanel& p, MixerState&, std::vector<const TRFader*>&) {
-         p.syncSelector()->setSelectedIndex(2);
+         PanelDriver(p).syncSelector()->setSelectedIndex(2);
      },
      "sync selection"},
     {"SourceMissing",

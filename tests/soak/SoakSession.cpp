@@ -8,6 +8,7 @@
 #include "gui/TRFader.h"
 #include "gui/TRModalDialog.h"
 #include "platform/win32.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <cctype>
 #include <cerrno>
@@ -34,10 +35,9 @@ int panelWindows() {
     return n;
 }
 
-bool isFaderOf(const MixerPanel& panel, const TRFader* fader) {
-    for (const GroupWidgets* g :
-         {&panel.monitorWidgets(), &panel.inputWidgets(), &panel.outputWidgets()})
-        for (const StripWidgets& strip : g->strips)
+bool isFaderOf(MixerPanel& panel, const TRFader* fader) {
+    for (PanelGroup which : kPanelGroups)
+        for (const StripWidgets& strip : PanelDriver(panel).group(which).strips)
             for (const TRFader* f : strip.faders)
                 if (f && f == fader)
                     return true;
