@@ -70,6 +70,18 @@ bool broadcast(WPARAM event, DWORD devnode) {
            answers.end();
 }
 
+// Sends one volume event; true when some window refused it.
+bool broadcastVolume(WPARAM event, DWORD unitMask) {
+    DEV_BROADCAST_VOLUME info{};
+    info.dbcv_size = sizeof info;
+    info.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    info.dbcv_unitmask = unitMask;
+    std::vector<LRESULT> answers =
+        sendToTopLevelWindows(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&info));
+    return std::find(answers.begin(), answers.end(), LRESULT(BROADCAST_QUERY_DENY)) !=
+           answers.end();
+}
+
 bool devnodeEvents() {
     return deviceTable().broadcasts == DeviceBroadcasts::DevnodeEvents;
 }
@@ -132,6 +144,15 @@ bool unplugCard(DWORD devnode, Removal removal) {
     if (devnodeEvents())
         broadcast(DBT_DEVICEREMOVECOMPLETE, devnode);
     broadcast(DBT_DEVNODES_CHANGED);
+    return true;
+}
+
+bool removeVolume(DWORD unitMask, Removal removal) {
+    if (removal == Removal::Polite && broadcastVolume(DBT_DEVICEQUERYREMOVE, unitMask)) {
+        broadcastVolume(DBT_DEVICEQUERYREMOVEFAILED, unitMask);
+        return false;
+    }
+    broadcastVolume(DBT_DEVICEREMOVECOMPLETE, unitMask);
     return true;
 }
 

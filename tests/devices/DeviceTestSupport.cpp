@@ -57,8 +57,9 @@ std::string describe(const std::vector<Broadcast>& broadcasts) {
     std::string text;
     for (const Broadcast& b : broadcasts) {
         char line[64];
-        std::snprintf(line, sizeof line, "  {0x%04lx, %ld}\n", static_cast<unsigned long>(b.event),
-                      static_cast<long>(b.devnode));
+        std::snprintf(line, sizeof line, "  {0x%04lx, %ld%s}\n", static_cast<unsigned long>(b.event),
+                      static_cast<long>(b.devnode),
+                      b.deviceType == DBT_DEVTYP_VOLUME ? ", volume" : "");
         text += line;
     }
     return text.empty() ? "  (none)\n" : text;
@@ -105,14 +106,21 @@ LRESULT CALLBACK BroadcastRecorder::windowProc(HWND window, UINT message, WPARAM
     const auto* info = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
     if (recorder->onChange)
         recorder->onChange(wParam, info);
-    LONG_PTR devnode = -1;
-    if (info) {
+    Broadcast seen{wParam, -1};
+    if (info && info->dbch_devicetype == DBT_DEVTYP_VOLUME) {
+        EXPECT_EQ(info->dbch_size, sizeof(DEV_BROADCAST_VOLUME));
+        EXPECT_EQ(info->dbch_reserved, 0u);
+        const auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(info);
+        EXPECT_EQ(volume->dbcv_flags, 0);
+        seen.devnode = volume->dbcv_unitmask;
+        seen.deviceType = DBT_DEVTYP_VOLUME;
+    } else if (info) {
         EXPECT_EQ(info->dbch_size, sizeof(DEV_BROADCAST_DEVNODE));
         EXPECT_EQ(info->dbch_devicetype, DWORD(DBT_DEVTYP_DEVNODE));
         EXPECT_EQ(info->dbch_reserved, 0u);
-        devnode = reinterpret_cast<const DEV_BROADCAST_DEVNODE*>(info)->dbcd_devnode;
+        seen.devnode = reinterpret_cast<const DEV_BROADCAST_DEVNODE*>(info)->dbcd_devnode;
     }
-    recorder->received.push_back({wParam, devnode});
+    recorder->received.push_back(seen);
     if (wParam == DBT_DEVICEQUERYREMOVE)
         return recorder->queryRemoveAnswer;
     return TRUE;

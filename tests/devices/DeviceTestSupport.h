@@ -35,12 +35,15 @@ HANDLE openControl(const std::string& interfacePath);
 bool readRecord(HANDLE handle, MixerState& record);
 bool writeRecord(HANDLE handle, MixerState& record);
 
-// One WM_DEVICECHANGE as a window saw it. devnode is -1 when lParam carried nothing.
+// One WM_DEVICECHANGE as a window saw it. devnode is -1 when lParam carried nothing; for a
+// volume's structure it is the unit mask.
 struct Broadcast {
     WPARAM event;
     LONG_PTR devnode;
+    DWORD deviceType = DBT_DEVTYP_DEVNODE;
     bool operator==(const Broadcast& other) const {
-        return event == other.event && devnode == other.devnode;
+        return event == other.event && devnode == other.devnode &&
+               deviceType == other.deviceType;
     }
 };
 std::string describe(const std::vector<Broadcast>& broadcasts);
