@@ -34,7 +34,7 @@ struct InterfaceClass {
     uint8_t data4[8];
 
     template <typename Guid>
-    Guid as() const {
+    constexpr Guid as() const {
         return Guid{
             data1,
             data2,

@@ -42,11 +42,17 @@ void resetDevices() {
 }
 
 // Root-enumerated, as a software-installed card appears: ROOT\VELMAR\<instance>, and the
-// interface's symbolic link built from it the way Windows builds them.
+// interface's symbolic link built from it the way Windows builds them, the class GUID in
+// lower case.
 std::string pathFor(unsigned instance) {
+    const driver::InterfaceClass& c = driver::kCardInterface;
     char path[96];
     std::snprintf(path, sizeof path,
-                  "\\\\?\\root#velmar#%04u#{1df47772-8554-4ec0-9c05-c6366377acf9}", instance);
+                  "\\\\?\\root#velmar#%04u#{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}",
+                  instance, static_cast<unsigned>(c.data1), unsigned{c.data2}, unsigned{c.data3},
+                  unsigned{c.data4[0]}, unsigned{c.data4[1]}, unsigned{c.data4[2]},
+                  unsigned{c.data4[3]}, unsigned{c.data4[4]}, unsigned{c.data4[5]},
+                  unsigned{c.data4[6]}, unsigned{c.data4[7]});
     return path;
 }
 

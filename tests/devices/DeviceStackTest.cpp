@@ -50,8 +50,8 @@ TEST_F(DeviceStack, TwoCardsFromEnumerationToWriteAndReadBack) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].devnode, typical);
     EXPECT_EQ(found[1].devnode, syncOnly);
-    EXPECT_EQ(found[0].path, "\\\\?\\root#velmar#0000#{1df47772-8554-4ec0-9c05-c6366377acf9}");
-    EXPECT_EQ(found[1].path, "\\\\?\\root#velmar#0001#{1df47772-8554-4ec0-9c05-c6366377acf9}");
+    EXPECT_EQ(found[0].path, cardPath("0000"));
+    EXPECT_EQ(found[1].path, cardPath("0001"));
     EXPECT_EQ(found[0].path, host::interfacePath(typical));
     for (const FoundInterface& f : found)
         EXPECT_EQ(f.flags, DWORD(SPINT_ACTIVE));
@@ -131,7 +131,8 @@ TEST_F(DeviceStack, NoCardsEnumeratesNothing) {
 }
 
 TEST_F(DeviceStack, WhichSetsHoldTheCards) {
-    const GUID otherInterface = {0x1DF47772, 0x8554, 0x4EC0, {0, 0, 0, 0, 0, 0, 0, 1}};
+    const GUID otherInterface = {
+        kCardInterface.Data1, kCardInterface.Data2, kCardInterface.Data3, {0, 0, 0, 0, 0, 0, 0, 1}};
     const GUID mediaClass = {
         0x4D36E96C, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
     struct Case {
@@ -405,7 +406,7 @@ TEST_F(DeviceStack, OnlyTheControlPathOfAPresentCardOpens) {
         {path + "CONTROL", false},
         {path.substr(4) + "\\CONTROL", false},
         {gonePath + "\\CONTROL", false},
-        {"\\\\?\\root#velmar#0007#{1df47772-8554-4ec0-9c05-c6366377acf9}\\CONTROL", false},
+        {cardPath("0007") + "\\CONTROL", false},
         {"\\CONTROL", false},
         {"", false},
     };
@@ -497,7 +498,7 @@ TEST_F(DeviceStack, ControlRequestsOnlyInTheRecordsShape) {
         {"write", driver::kWriteStateCode, kRecordSize, 0},
         {"an unknown function", CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1B, METHOD_BUFFERED, 0),
          kRecordSize, ERROR_INVALID_FUNCTION},
-        {"read with another method", CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A, METHOD_NEITHER, 0),
+        {"read with another method", driver::kReadStateCode | METHOD_NEITHER,
          kRecordSize, ERROR_INVALID_FUNCTION},
         {"read one byte short", driver::kReadStateCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
         {"read into nothing", driver::kReadStateCode, 0, ERROR_INSUFFICIENT_BUFFER},

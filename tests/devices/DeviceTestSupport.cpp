@@ -53,6 +53,16 @@ bool writeRecord(HANDLE handle, MixerState& record) {
                            nullptr) != FALSE;
 }
 
+std::string cardPath(const std::string& instance) {
+    char guid[40];
+    std::snprintf(guid, sizeof guid, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  static_cast<unsigned long>(kCardInterface.Data1), kCardInterface.Data2,
+                  kCardInterface.Data3, kCardInterface.Data4[0], kCardInterface.Data4[1],
+                  kCardInterface.Data4[2], kCardInterface.Data4[3], kCardInterface.Data4[4],
+                  kCardInterface.Data4[5], kCardInterface.Data4[6], kCardInterface.Data4[7]);
+    return "\\\\?\\root#velmar#" + instance + "#{" + guid + "}";
+}
+
 std::string describe(const std::vector<Broadcast>& broadcasts) {
     std::string text;
     for (const Broadcast& b : broadcasts) {

@@ -15,8 +15,7 @@
 
 namespace devtest {
 
-constexpr GUID kCardInterface = {
-    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+constexpr GUID kCardInterface = driver::kCardInterface.as<GUID>();
 constexpr DWORD kEnumFlags = DIGCF_PRESENT | DIGCF_DEVICEINTERFACE;
 constexpr DWORD kRecordSize = sizeof(MixerState);
 
@@ -30,6 +29,10 @@ struct FoundInterface {
 std::vector<FoundInterface> interfacesOf(HDEVINFO set);
 // A fresh set of the present cards, enumerated and destroyed again.
 std::vector<FoundInterface> enumerateCards();
+
+// The interface path of the card with that instance number ("0000"): its root device and
+// the interface class in the lower-case braced form Windows writes into symbolic links.
+std::string cardPath(const std::string& instance);
 
 HANDLE openControl(const std::string& interfacePath);
 bool readRecord(HANDLE handle, MixerState& record);
