@@ -80,7 +80,6 @@ Picture bitmapPicture(HBITMAP bitmap) {
 
 // ---- pictures ----
 
-
 Picture::Picture(int w, int h, uint32_t fill)
     : width(w < 0 ? 0 : w), height(h < 0 ? 0 : h),
       pixels(std::size_t(width) * std::size_t(height), fill) {}

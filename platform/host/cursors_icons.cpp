@@ -20,10 +20,10 @@ struct SharedImage {
 constexpr WORD kModuleIcon = 101;
 
 const SharedImage kCursors[] = {
-    {IDC_ARROW, false},    {IDC_IBEAM, false},    {IDC_WAIT, false},       {IDC_CROSS, false},
-    {IDC_UPARROW, false},  {IDC_SIZE, false},     {IDC_ICON, false},       {IDC_SIZENWSE, false},
-    {IDC_SIZENESW, false}, {IDC_SIZEWE, false},   {IDC_SIZENS, false},     {IDC_SIZEALL, false},
-    {IDC_NO, false},       {IDC_HAND, false},     {IDC_APPSTARTING, false}, {IDC_HELP, false}};
+    {IDC_ARROW, false},    {IDC_IBEAM, false},  {IDC_WAIT, false},        {IDC_CROSS, false},
+    {IDC_UPARROW, false},  {IDC_SIZE, false},   {IDC_ICON, false},        {IDC_SIZENWSE, false},
+    {IDC_SIZENESW, false}, {IDC_SIZEWE, false}, {IDC_SIZENS, false},      {IDC_SIZEALL, false},
+    {IDC_NO, false},       {IDC_HAND, false},   {IDC_APPSTARTING, false}, {IDC_HELP, false}};
 const SharedImage kIcons[] = {{IDI_APPLICATION, false}, {IDI_HAND, false},
                               {IDI_QUESTION, false},    {IDI_EXCLAMATION, false},
                               {IDI_ASTERISK, false},    {IDI_WINLOGO, false},

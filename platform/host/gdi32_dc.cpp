@@ -183,4 +183,3 @@ int WINAPI GetPolyFillMode(HDC hdc) {
     Object* dc = find(hdc, Kind::Dc);
     return dc ? dc->fillMode : 0;
 }
-

@@ -346,4 +346,3 @@ int WINAPI GetObjectA(HANDLE h, int size, LPVOID buffer) {
         return 0;
     }
 }
-

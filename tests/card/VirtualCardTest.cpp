@@ -28,10 +28,9 @@ bool selectsOneBelow(uint8_t mask, int count) {
     return index >= 0 && index < count;
 }
 
-// A preset states its fader counts within the record's room, or as -1 for one fader.
+// A preset gives every channel at least one fader and no more than the record has room for.
 bool faderCountFits(const MixerChannel& channel) {
-    return mixerrecord::usedFaders(channel) >= 1 &&
-           (channel.faderCount == mixerrecord::usedFaders(channel) || channel.faderCount == -1);
+    return mixerrecord::usedFaders(channel) >= 1 && channel.faderCount <= mixerrecord::kSlots;
 }
 
 MixerState filled(uint8_t byte) {

@@ -235,9 +235,9 @@ TEST_F(DeviceChangeTest, AVolumeRemovalWhoseMaskEqualsACardsDevnodeLeavesTheCard
                                                   host::DeviceBroadcasts::DevnodeEvents};
     for (host::DeviceBroadcasts broadcasts : kBroadcasts)
         for (host::Removal removal : {host::Removal::Polite, host::Removal::Surprise}) {
-            SCOPED_TRACE(testing::Message()
-                         << "devnode events " << (broadcasts == host::DeviceBroadcasts::DevnodeEvents)
-                         << ", polite " << (removal == host::Removal::Polite));
+            SCOPED_TRACE(testing::Message() << "devnode events "
+                                            << (broadcasts == host::DeviceBroadcasts::DevnodeEvents)
+                                            << ", polite " << (removal == host::Removal::Polite));
             host::reset();
             host::setDeviceBroadcasts(broadcasts);
             host::setNextDevnode(kDriveE);

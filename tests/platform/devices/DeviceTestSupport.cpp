@@ -43,14 +43,14 @@ HANDLE openControl(const std::string& interfacePath) {
 
 bool readRecord(HANDLE handle, MixerState& record) {
     DWORD returned = 0;
-    return DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &record, kRecordSize, &returned,
-                           nullptr) != FALSE;
+    return DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &record, kRecordSize,
+                           &returned, nullptr) != FALSE;
 }
 
 bool writeRecord(HANDLE handle, MixerState& record) {
     DWORD returned = 0;
-    return DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 0, &record, kRecordSize, &returned,
-                           nullptr) != FALSE;
+    return DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 0, &record, kRecordSize,
+                           &returned, nullptr) != FALSE;
 }
 
 std::string cardPath(const std::string& instance) {
@@ -67,8 +67,8 @@ std::string describe(const std::vector<Broadcast>& broadcasts) {
     std::string text;
     for (const Broadcast& b : broadcasts) {
         char line[64];
-        std::snprintf(line, sizeof line, "  {0x%04lx, %ld%s}\n", static_cast<unsigned long>(b.event),
-                      static_cast<long>(b.devnode),
+        std::snprintf(line, sizeof line, "  {0x%04lx, %ld%s}\n",
+                      static_cast<unsigned long>(b.event), static_cast<long>(b.devnode),
                       b.deviceType == DBT_DEVTYP_VOLUME ? ", volume" : "");
         text += line;
     }

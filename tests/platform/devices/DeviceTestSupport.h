@@ -45,8 +45,7 @@ struct Broadcast {
     LONG_PTR devnode;
     DWORD deviceType = DBT_DEVTYP_DEVNODE;
     bool operator==(const Broadcast& other) const {
-        return event == other.event && devnode == other.devnode &&
-               deviceType == other.deviceType;
+        return event == other.event && devnode == other.devnode && deviceType == other.deviceType;
     }
 };
 std::string describe(const std::vector<Broadcast>& broadcasts);
