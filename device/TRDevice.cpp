@@ -1,5 +1,7 @@
 #include "device/TRDevice.h"
 
+#include "device/DriverContract.h"
+
 #include <cstring>
 
 TRDevice::TRDevice(const char* path, DWORD devnode) : path_(path), devnode_(devnode) {}
@@ -12,7 +14,7 @@ bool TRDevice::open() {
     if (isOpen())
         return true;
     TRString controlPath(path_);
-    controlPath.append("\\CONTROL");
+    controlPath.append(driver::kControlSuffix);
     handle_ = CreateFileA(controlPath.text(), GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     return isOpen();

@@ -172,5 +172,36 @@ TEST_F(PanelDevices, ClosingThePanelLeavesTheCardAsItWas) {
     EXPECT_RECORD(card().state(), before);
 }
 
+// Windows tells every top-level window of drive E: going away with a unit mask of 16, in
+// the place where a devnode event names its card. A card numbered 16 stays all the same.
+TEST_F(PanelDevices, AVolumeGoingAwayLeavesTheCardAndThePanelAsTheyWere) {
+    constexpr DWORD kDriveE = 1u << 4;
+    host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodeEvents);
+    host::setNextDevnode(kDriveE);
+    ASSERT_EQ(plug(CardPreset::Typical), kDriveE);
+    MixerPanel& p = open();
+    int readsBefore = 0;
+    int childrenBefore = 0;
+    host::Picture before;
+    run(at([&] {
+            readsBefore = reads();
+            childrenBefore = p.childCount();
+            before = host::clientPicture(window());
+            EXPECT_TRUE(host::removeVolume(kDriveE, host::Removal::Polite));
+            EXPECT_TRUE(host::removeVolume(kDriveE, host::Removal::Surprise));
+        }) +
+        at([&] {
+            ASSERT_NE(p.device(), nullptr);
+            EXPECT_EQ(p.device()->devnode(), kDriveE);
+            EXPECT_TRUE(p.device()->isOpen());
+            EXPECT_EQ(reads(), readsBefore) << "not rebuilt";
+            EXPECT_EQ(p.childCount(), childrenBefore);
+            EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
+            EXPECT_TRUE(host::clientPicture(window()) == before);
+        }));
+    EXPECT_TRUE(host::isPlugged(kDriveE));
+    EXPECT_TRUE(writes().empty());
+}
+
 } // namespace
 } // namespace paneltest

@@ -35,17 +35,28 @@ const Expected kRefusedRemoval[] = {{DBT_DEVICEQUERYREMOVE, kCard},
 const Expected kSurpriseRemoval[] = {{DBT_DEVICEREMOVECOMPLETE, kCard},
                                      {DBT_DEVNODES_CHANGED, kNone}};
 
+// removeVolume (polite), nobody refusing; kCard stands for the unit mask
+const Expected kVolumeRemoval[] = {{DBT_DEVICEQUERYREMOVE, kCard},
+                                   {DBT_DEVICEREMOVECOMPLETE, kCard}};
+// removeVolume (polite), a window refusing
+const Expected kRefusedVolumeRemoval[] = {{DBT_DEVICEQUERYREMOVE, kCard},
+                                          {DBT_DEVICEQUERYREMOVEFAILED, kCard}};
+// removeVolume (surprise)
+const Expected kSurpriseVolumeRemoval[] = {{DBT_DEVICEREMOVECOMPLETE, kCard}};
+
 template <size_t N>
-std::vector<Broadcast> sequence(const Expected (&rows)[N], DWORD card) {
+std::vector<Broadcast> sequence(const Expected (&rows)[N], DWORD card,
+                                DWORD deviceType = DBT_DEVTYP_DEVNODE) {
     std::vector<Broadcast> out;
     for (const Expected& row : rows)
-        out.push_back({row.event, row.devnode == kCard ? LONG_PTR(card) : row.devnode});
+        out.push_back({row.event, row.devnode == kCard ? LONG_PTR(card) : row.devnode,
+                       row.devnode == kCard ? deviceType : DWORD(DBT_DEVTYP_DEVNODE)});
     return out;
 }
 
-#define EXPECT_BROADCASTS(recorder, rows, card)                                                    \
+#define EXPECT_BROADCASTS(recorder, rows, ...)                                                     \
     do {                                                                                           \
-        std::vector<Broadcast> expected_ = sequence(rows, card);                                   \
+        std::vector<Broadcast> expected_ = sequence(rows, __VA_ARGS__);                            \
         EXPECT_EQ((recorder).received, expected_) << "expected:\n"                                 \
                                                   << describe(expected_) << "received:\n"          \
                                                   << describe((recorder).received);                \
@@ -181,6 +192,36 @@ TEST_F(DeviceBroadcasts, AProgramClosingOnQueryRemoveLeavesNoHandle) {
     EXPECT_EQ(host::openDeviceHandles(), 1u);
     EXPECT_TRUE(host::unplugCard(card));
     EXPECT_EQ(host::openDeviceHandles(), 0u);
+}
+
+// A volume going away is told whatever broadcasts the cards make, with a volume's
+// structure, and changes nothing of the cards.
+TEST_F(DeviceBroadcasts, AVolumeGoingAwayIsAVolumeEvent) {
+    constexpr DWORD kDriveE = 1u << 4;
+    host::setNextDevnode(kDriveE);
+    DWORD card = host::plugCard(CardPreset::Typical);
+    HANDLE handle = openControl(host::interfacePath(card));
+    BroadcastRecorder willing, refusing;
+    willing.received.clear();
+    refusing.received.clear();
+
+    EXPECT_TRUE(host::removeVolume(kDriveE, host::Removal::Surprise));
+    EXPECT_BROADCASTS(willing, kSurpriseVolumeRemoval, kDriveE, DBT_DEVTYP_VOLUME);
+    EXPECT_BROADCASTS(refusing, kSurpriseVolumeRemoval, kDriveE, DBT_DEVTYP_VOLUME);
+
+    refusing.queryRemoveAnswer = BROADCAST_QUERY_DENY;
+    EXPECT_FALSE(host::removeVolume(kDriveE));
+    EXPECT_BROADCASTS(willing, kRefusedVolumeRemoval, kDriveE, DBT_DEVTYP_VOLUME);
+    EXPECT_BROADCASTS(refusing, kRefusedVolumeRemoval, kDriveE, DBT_DEVTYP_VOLUME);
+
+    refusing.queryRemoveAnswer = TRUE;
+    EXPECT_TRUE(host::removeVolume(kDriveE));
+    EXPECT_BROADCASTS(willing, kVolumeRemoval, kDriveE, DBT_DEVTYP_VOLUME);
+
+    EXPECT_TRUE(host::isPlugged(card));
+    MixerState s{};
+    EXPECT_TRUE(readRecord(handle, s));
+    EXPECT_TRUE(CloseHandle(handle));
 }
 
 TEST_F(DeviceBroadcasts, UnpluggingWhatIsNotPluggedSendsNothing) {

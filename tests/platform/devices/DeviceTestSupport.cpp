@@ -43,22 +43,33 @@ HANDLE openControl(const std::string& interfacePath) {
 
 bool readRecord(HANDLE handle, MixerState& record) {
     DWORD returned = 0;
-    return DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &record, kRecordSize, &returned,
-                           nullptr) != FALSE;
+    return DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &record, kRecordSize,
+                           &returned, nullptr) != FALSE;
 }
 
 bool writeRecord(HANDLE handle, MixerState& record) {
     DWORD returned = 0;
-    return DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 0, &record, kRecordSize, &returned,
-                           nullptr) != FALSE;
+    return DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 0, &record, kRecordSize,
+                           &returned, nullptr) != FALSE;
+}
+
+std::string cardPath(const std::string& instance) {
+    char guid[40];
+    std::snprintf(guid, sizeof guid, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  static_cast<unsigned long>(kCardInterface.Data1), kCardInterface.Data2,
+                  kCardInterface.Data3, kCardInterface.Data4[0], kCardInterface.Data4[1],
+                  kCardInterface.Data4[2], kCardInterface.Data4[3], kCardInterface.Data4[4],
+                  kCardInterface.Data4[5], kCardInterface.Data4[6], kCardInterface.Data4[7]);
+    return "\\\\?\\root#velmar#" + instance + "#{" + guid + "}";
 }
 
 std::string describe(const std::vector<Broadcast>& broadcasts) {
     std::string text;
     for (const Broadcast& b : broadcasts) {
         char line[64];
-        std::snprintf(line, sizeof line, "  {0x%04lx, %ld}\n", static_cast<unsigned long>(b.event),
-                      static_cast<long>(b.devnode));
+        std::snprintf(line, sizeof line, "  {0x%04lx, %ld%s}\n",
+                      static_cast<unsigned long>(b.event), static_cast<long>(b.devnode),
+                      b.deviceType == DBT_DEVTYP_VOLUME ? ", volume" : "");
         text += line;
     }
     return text.empty() ? "  (none)\n" : text;
@@ -105,14 +116,21 @@ LRESULT CALLBACK BroadcastRecorder::windowProc(HWND window, UINT message, WPARAM
     const auto* info = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
     if (recorder->onChange)
         recorder->onChange(wParam, info);
-    LONG_PTR devnode = -1;
-    if (info) {
+    Broadcast seen{wParam, -1};
+    if (info && info->dbch_devicetype == DBT_DEVTYP_VOLUME) {
+        EXPECT_EQ(info->dbch_size, sizeof(DEV_BROADCAST_VOLUME));
+        EXPECT_EQ(info->dbch_reserved, 0u);
+        const auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(info);
+        EXPECT_EQ(volume->dbcv_flags, 0);
+        seen.devnode = volume->dbcv_unitmask;
+        seen.deviceType = DBT_DEVTYP_VOLUME;
+    } else if (info) {
         EXPECT_EQ(info->dbch_size, sizeof(DEV_BROADCAST_DEVNODE));
         EXPECT_EQ(info->dbch_devicetype, DWORD(DBT_DEVTYP_DEVNODE));
         EXPECT_EQ(info->dbch_reserved, 0u);
-        devnode = reinterpret_cast<const DEV_BROADCAST_DEVNODE*>(info)->dbcd_devnode;
+        seen.devnode = reinterpret_cast<const DEV_BROADCAST_DEVNODE*>(info)->dbcd_devnode;
     }
-    recorder->received.push_back({wParam, devnode});
+    recorder->received.push_back(seen);
     if (wParam == DBT_DEVICEQUERYREMOVE)
         return recorder->queryRemoveAnswer;
     return TRUE;

@@ -15,8 +15,7 @@
 
 namespace devtest {
 
-constexpr GUID kCardInterface = {
-    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+constexpr GUID kCardInterface = driver::kCardInterface.as<GUID>();
 constexpr DWORD kEnumFlags = DIGCF_PRESENT | DIGCF_DEVICEINTERFACE;
 constexpr DWORD kRecordSize = sizeof(MixerState);
 
@@ -31,16 +30,22 @@ std::vector<FoundInterface> interfacesOf(HDEVINFO set);
 // A fresh set of the present cards, enumerated and destroyed again.
 std::vector<FoundInterface> enumerateCards();
 
+// The interface path of the card with that instance number ("0000"): its root device and
+// the interface class in the lower-case braced form Windows writes into symbolic links.
+std::string cardPath(const std::string& instance);
+
 HANDLE openControl(const std::string& interfacePath);
 bool readRecord(HANDLE handle, MixerState& record);
 bool writeRecord(HANDLE handle, MixerState& record);
 
-// One WM_DEVICECHANGE as a window saw it. devnode is -1 when lParam carried nothing.
+// One WM_DEVICECHANGE as a window saw it. devnode is -1 when lParam carried nothing; for a
+// volume's structure it is the unit mask.
 struct Broadcast {
     WPARAM event;
     LONG_PTR devnode;
+    DWORD deviceType = DBT_DEVTYP_DEVNODE;
     bool operator==(const Broadcast& other) const {
-        return event == other.event && devnode == other.devnode;
+        return event == other.event && devnode == other.devnode && deviceType == other.deviceType;
     }
 };
 std::string describe(const std::vector<Broadcast>& broadcasts);

@@ -50,8 +50,8 @@ TEST_F(DeviceStack, TwoCardsFromEnumerationToWriteAndReadBack) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].devnode, typical);
     EXPECT_EQ(found[1].devnode, syncOnly);
-    EXPECT_EQ(found[0].path, "\\\\?\\root#velmar#0000#{1df47772-8554-4ec0-9c05-c6366377acf9}");
-    EXPECT_EQ(found[1].path, "\\\\?\\root#velmar#0001#{1df47772-8554-4ec0-9c05-c6366377acf9}");
+    EXPECT_EQ(found[0].path, cardPath("0000"));
+    EXPECT_EQ(found[1].path, cardPath("0001"));
     EXPECT_EQ(found[0].path, host::interfacePath(typical));
     for (const FoundInterface& f : found)
         EXPECT_EQ(f.flags, DWORD(SPINT_ACTIVE));
@@ -131,7 +131,8 @@ TEST_F(DeviceStack, NoCardsEnumeratesNothing) {
 }
 
 TEST_F(DeviceStack, WhichSetsHoldTheCards) {
-    const GUID otherInterface = {0x1DF47772, 0x8554, 0x4EC0, {0, 0, 0, 0, 0, 0, 0, 1}};
+    const GUID otherInterface = {
+        kCardInterface.Data1, kCardInterface.Data2, kCardInterface.Data3, {0, 0, 0, 0, 0, 0, 0, 1}};
     const GUID mediaClass = {
         0x4D36E96C, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
     struct Case {
@@ -405,7 +406,7 @@ TEST_F(DeviceStack, OnlyTheControlPathOfAPresentCardOpens) {
         {path + "CONTROL", false},
         {path.substr(4) + "\\CONTROL", false},
         {gonePath + "\\CONTROL", false},
-        {"\\\\?\\root#velmar#0007#{1df47772-8554-4ec0-9c05-c6366377acf9}\\CONTROL", false},
+        {cardPath("0007") + "\\CONTROL", false},
         {"\\CONTROL", false},
         {"", false},
     };
@@ -497,12 +498,13 @@ TEST_F(DeviceStack, ControlRequestsOnlyInTheRecordsShape) {
         {"write", driver::kWriteStateCode, kRecordSize, 0},
         {"an unknown function", CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1B, METHOD_BUFFERED, 0),
          kRecordSize, ERROR_INVALID_FUNCTION},
-        {"read with another method", CTL_CODE(FILE_DEVICE_UNKNOWN, 0x1A, METHOD_NEITHER, 0),
-         kRecordSize, ERROR_INVALID_FUNCTION},
+        {"read with another method", driver::kReadStateCode | METHOD_NEITHER, kRecordSize,
+         ERROR_INVALID_FUNCTION},
         {"read one byte short", driver::kReadStateCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
         {"read into nothing", driver::kReadStateCode, 0, ERROR_INSUFFICIENT_BUFFER},
         {"read one byte long", driver::kReadStateCode, kRecordSize + 1, ERROR_INVALID_PARAMETER},
-        {"write one byte short", driver::kWriteStateCode, kRecordSize - 1, ERROR_INSUFFICIENT_BUFFER},
+        {"write one byte short", driver::kWriteStateCode, kRecordSize - 1,
+         ERROR_INSUFFICIENT_BUFFER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,27 +532,28 @@ TEST_F(DeviceStack, ControlRequestsRefuseBadHandlesAndPointers) {
     MixerState s{};
     DWORD returned = 0;
 
-    EXPECT_FALSE(DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, nullptr, nullptr));
+    EXPECT_FALSE(DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize,
+                                 nullptr, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER)) << "no count to write to";
-    EXPECT_FALSE(
-        DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, nullptr, kRecordSize, &returned, nullptr));
+    EXPECT_FALSE(DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, nullptr, kRecordSize,
+                                 &returned, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NOACCESS));
-    EXPECT_FALSE(
-        DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 16, &s, kRecordSize, &returned, nullptr));
+    EXPECT_FALSE(DeviceIoControl(handle, driver::kWriteStateCode, nullptr, 16, &s, kRecordSize,
+                                 &returned, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NOACCESS));
 
     // The record may also come in the input buffer, where buffered requests carry it.
     MixerState in = presetState(CardPreset::Typical);
     in.output.channels[1].faders[0].value = -500;
-    EXPECT_TRUE(
-        DeviceIoControl(handle, driver::kWriteStateCode, &in, kRecordSize, &s, kRecordSize, &returned, nullptr));
+    EXPECT_TRUE(DeviceIoControl(handle, driver::kWriteStateCode, &in, kRecordSize, &s, kRecordSize,
+                                &returned, nullptr));
     EXPECT_EQ(s.output.channels[1].faders[0].value, -500);
 
     EXPECT_TRUE(CloseHandle(handle));
     for (HANDLE bad : {handle, HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(
-            DeviceIoControl(bad, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, &returned, nullptr));
+        EXPECT_FALSE(DeviceIoControl(bad, driver::kReadStateCode, nullptr, 0, &s, kRecordSize,
+                                     &returned, nullptr));
         EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     }
 }
@@ -563,12 +566,12 @@ TEST_F(DeviceStack, OverlappedHandleNeedsAnOverlappedStructure) {
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     MixerState s{};
     DWORD returned = 0;
-    EXPECT_FALSE(
-        DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, &returned, nullptr));
+    EXPECT_FALSE(DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize,
+                                 &returned, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     OVERLAPPED overlapped{};
-    EXPECT_TRUE(
-        DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize, &returned, &overlapped));
+    EXPECT_TRUE(DeviceIoControl(handle, driver::kReadStateCode, nullptr, 0, &s, kRecordSize,
+                                &returned, &overlapped));
     EXPECT_EQ(overlapped.InternalHigh, kRecordSize);
     EXPECT_EQ(s.sync.count, 3);
     EXPECT_TRUE(CloseHandle(handle));
