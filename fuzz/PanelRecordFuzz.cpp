@@ -1,9 +1,8 @@
-// The mixer panel showing an arbitrary record. The first 3540 bytes of the input are the
-// record a virtual card holds; the panel is opened on the simulated desktop, which reads,
-// lays out and paints it, and the rest of the input is a little program of what a user and
-// the card do while the panel's own modal loop runs: clicks on widgets and anywhere, fader
-// drags, choices in the selectors, keys, refreshes and rebuilds, repaints, and card faults
-// switched on and off.
+// The mixer panel showing an arbitrary record. The first sizeof (MixerState) bytes of the input are
+// the record a virtual card holds; the panel is opened on the simulated desktop, which reads, lays
+// out and paints it, and the rest of the input is a little program of what a user and the card do
+// while the panel's own modal loop runs: clicks on widgets and anywhere, fader drags, choices in
+// the selectors, keys, refreshes and rebuilds, repaints, and card faults switched on and off.
 //
 // Every request the card receives is replayed on a copy of the card as it was before the
 // step, so the record the panel held before each write is known exactly. Each write must
