@@ -120,6 +120,10 @@ void MixerPanel::rebuild() {
     refresh();
 }
 
+void MixerPanel::reload() {
+    rebuild();
+}
+
 void MixerPanel::clearControls() {
     for (GroupWidgets* group : {&monitorWidgets_, &inputWidgets_, &outputWidgets_}) {
         if (group->box)
