@@ -246,8 +246,8 @@ private:
 CtlFailure SnapshotReader::read(const std::string& text, Snapshot& snapshot) {
     snapshot = Snapshot();
     if (text.size() > kLargestFile)
-        return notSnapshot("the file is larger than any snapshot (" + std::to_string(text.size()) +
-                           " bytes)");
+        return notSnapshot("the file is larger than any snapshot (more than " +
+                           std::to_string(kLargestFile) + " bytes)");
     Screening screening;
     if (!Json::sax_parse(text, &screening))
         return notSnapshot(screening.problem().empty() ? "the file is not JSON"

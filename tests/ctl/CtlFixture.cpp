@@ -21,19 +21,25 @@ void copyOwned(const MixerState& from, MixerState& to) {
     for (auto member : {&MixerState::output, &MixerState::input, &MixerState::monitor}) {
         const MixerGroup& source = from.*member;
         MixerGroup& target = to.*member;
-        const int channels = std::clamp(source.channelCount, 0, 8);
+        const int channels = std::clamp(target.channelCount, 0, 8);
         for (int c = 0; c < channels; ++c) {
-            target.channels[c].muteOn = source.channels[c].muteOn;
-            target.channels[c].gangOff = source.channels[c].gangOff;
-            const int16_t count = source.channels[c].faderCount;
+            MixerChannel& channel = target.channels[c];
+            const int16_t count = channel.faderCount;
             const int faders = count == -1 ? 1 : std::clamp<int>(count, 0, 8);
-            for (int f = 0; f < faders; ++f)
-                target.channels[c].faders[f].value = source.channels[c].faders[f].value;
+            if (faders > 0 && channel.muteAvailable)
+                channel.muteOn = source.channels[c].muteOn;
+            if (faders > 1)
+                channel.gangOff = source.channels[c].gangOff;
+            for (int f = 0; channel.levelAvailable && f < faders; ++f)
+                channel.faders[f].value = source.channels[c].faders[f].value;
         }
     }
-    to.sync.selectedMask = from.sync.selectedMask;
-    to.inputMonitorAsio = from.inputMonitorAsio;
-    to.inputMonitorOn = from.inputMonitorOn;
+    if (to.sync.count > 0)
+        to.sync.selectedMask = from.sync.selectedMask;
+    if (to.inputMonitorPresent) {
+        to.inputMonitorAsio = from.inputMonitorAsio;
+        to.inputMonitorOn = from.inputMonitorOn;
+    }
 }
 
 void CtlTest::SetUp() {

@@ -23,9 +23,10 @@ struct CtlResult {
 
 std::ostream& operator<<(std::ostream& os, const CtlResult& result);
 
-// The fields a program may change, copied from one record into another of the same layout:
-// the levels, Mute and Gang of every channel the counts cover, the sync source and the two
-// input-monitor bytes. Written out here on purpose, apart from the code under test.
+// The fields a program may change, copied from one record into another of the same layout
+// wherever the target card has the control: the levels, Mute and Gang of every channel the
+// counts cover, the sync source and the two input-monitor bytes. Written out here on
+// purpose, apart from the code under test.
 void copyOwned(const MixerState& from, MixerState& to);
 
 class CtlTest : public ::testing::Test {
