@@ -59,12 +59,27 @@ int findName(const std::vector<std::string>& names, const std::string& wanted) {
 std::string nameList(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names)
-        list += (list.empty() ? "" : ", ") + name;
+        list += (list.empty() ? "" : ", ") + printable(name);
     return list;
 }
 
+std::string printable(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            line += "\\x";
+            line += kHex[c >> 4];
+            line += kHex[c & 15];
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return line;
+}
+
 std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + printable(text) + "\"";
 }
 
 const char* onOff(bool on) {
@@ -74,7 +89,7 @@ const char* onOff(bool on) {
 namespace {
 
 std::string sourceName(const MixerState& state, int index) {
-    return index < 0 ? "none" : syncSourceNames(state)[index];
+    return index < 0 ? "none" : printable(syncSourceNames(state)[index]);
 }
 
 void describeGroup(const GroupEntry& entry, const MixerState& before, const MixerState& after,

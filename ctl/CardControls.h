@@ -34,6 +34,10 @@ int selectedSyncSource(const MixerState& state);
 int findName(const std::vector<std::string>& names, const std::string& wanted);
 // "Out 1/2, Out 3/4"
 std::string nameList(const std::vector<std::string>& names);
+// Text from a card or a file, fit for one line of a message: control characters become
+// \xNN, so that no name can break a line or pass for another one.
+std::string printable(const std::string& text);
+// In double quotes, printable.
 std::string quoted(const std::string& text);
 const char* onOff(bool on);
 

@@ -28,7 +28,7 @@ std::string ControlListing::text(int card, const std::string& path, const MixerS
     const std::vector<std::string> sources = syncSourceNames(state);
     if (!sources.empty()) {
         const int selected = selectedSyncSource(state);
-        out += "Sync source: " + (selected < 0 ? std::string("none") : sources[selected]) +
+        out += "Sync source: " + (selected < 0 ? std::string("none") : printable(sources[selected])) +
                "  [" + nameList(sources) + "]\n";
     }
     if (state.inputMonitorPresent != 0)

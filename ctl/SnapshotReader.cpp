@@ -13,8 +13,21 @@ using Json = nlohmann::json;
 
 namespace {
 
+// A message quotes what it found in the file, which may be any bytes of any length; it is
+// cut short and made printable so that it stays one readable line.
+constexpr size_t kLongestMessage = 240;
+
 CtlFailure notSnapshot(const std::string& message) {
-    return CtlFailure::of(CtlExit::BadFile, "not a snapshot: " + message);
+    std::string line = printable(message);
+    if (line.size() > kLongestMessage)
+        line = line.substr(0, kLongestMessage) + "...";
+    return CtlFailure::of(CtlExit::BadFile, "not a snapshot: " + line);
+}
+
+// A key of the file in a message: quoted, and no longer than any key of a snapshot.
+std::string keyText(const std::string& key) {
+    constexpr size_t kLongestKey = 40;
+    return key.size() > kLongestKey ? quoted(key.substr(0, kLongestKey)) + "..." : quoted(key);
 }
 
 // A first pass over the text that builds nothing: it stops at the first syntax error, at
@@ -35,7 +48,7 @@ public:
     }
     bool key(string_t& key) override {
         if (!keys_.back().insert(key).second)
-            return stop("the key \"" + key + "\" is given twice in one object");
+            return stop("the key " + keyText(key) + " is given twice in one object");
         return true;
     }
     bool end_object() override {
@@ -116,7 +129,7 @@ public:
             else if (key == "groups")
                 failure = groups(value);
             else
-                failure = notSnapshot("unknown key \"" + key + "\"");
+                failure = notSnapshot("unknown key " + keyText(key));
             if (failure)
                 return failure;
         }
@@ -170,8 +183,8 @@ private:
                 if (key == kGroups[i].title)
                     g = i;
             if (g < 0)
-                return notSnapshot("unknown group \"" + key +
-                                   "\"; the groups are Monitor, Input and Output");
+                return notSnapshot("unknown group " + keyText(key) +
+                                   "; the groups are Monitor, Input and Output");
             const std::string where = "groups." + key;
             if (!channels.is_array())
                 return wrongType(where, channels, "a list of channels");
@@ -206,7 +219,7 @@ private:
             else if (key == "levels")
                 failure = levels(field, at, channel.levels.emplace());
             else
-                failure = notSnapshot("unknown key \"" + key + "\" in " + where);
+                failure = notSnapshot("unknown key " + keyText(key) + " in " + where);
             if (failure)
                 return failure;
         }

@@ -278,7 +278,7 @@ TEST_F(CtlSnapshotTest, DamagedAndHostileFilesAreRefusedBeforeTheCardIsRead) {
     const struct {
         const char* what;
         std::string text;
-        const char* message; // after "FILE: "
+        std::string message; // after "FILE: "
     } cases[] = {
         {"empty", "", "not a snapshot: parse error at line 1, column 1: syntax error while "
                       "parsing value - unexpected end of input; expected '[', '{', or a literal"},
@@ -288,6 +288,16 @@ TEST_F(CtlSnapshotTest, DamagedAndHostileFilesAreRefusedBeforeTheCardIsRead) {
          "literal"},
         {"not JSON", "mute=on\n", "not a snapshot: parse error at line 1, column 1: syntax error "
                                   "while parsing value - invalid literal; last read: 'm'"},
+        // What the message quotes of the file stays on its line.
+        {"a line break inside a key", "{\"form\nat\": 1}",
+         "not a snapshot: parse error at line 2, column 0: syntax error while parsing object key "
+         "- invalid string: control character U+000A (LF) must be escaped to \\u000A or \\n; "
+         "last read: '\"form<U+000A>'; expected string literal"},
+        {"a line break in a group's name", snapshotWith(R"("groups": {"Mo\nitor": []})"),
+         "not a snapshot: unknown group \"Mo\\x0aitor\"; the groups are Monitor, Input and "
+         "Output"},
+        {"a very long key", snapshotWith("\"" + std::string(5000, 'k') + "\": 1"),
+         "not a snapshot: unknown key \"" + std::string(40, 'k') + "\"..."},
         {"a list", "[1, 2]", "not a snapshot: the file holds array, not an object"},
         {"another format", R"({"format": "Other mixer", "version": 1})",
          "not a snapshot: it does not say \"format\": \"Velmar mixer snapshot\""},
