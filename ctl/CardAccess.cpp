@@ -25,9 +25,9 @@ CtlFailure CardAccess::choose(int card) {
     if (count == 0)
         return CtlFailure::of(CtlExit::NoCard, "no Velmar card found");
     if (card < 1 || card > count)
-        return CtlFailure::of(CtlExit::NoCard,
-                              "no card " + std::to_string(card) + "; the cards are " +
-                                  (count == 1 ? std::string("1") : "1 to " + std::to_string(count)));
+        return CtlFailure::of(
+            CtlExit::NoCard, "no card " + std::to_string(card) + "; the cards are " +
+                                 (count == 1 ? std::string("1") : "1 to " + std::to_string(count)));
     chosen_ = card;
     return CtlFailure::none();
 }
@@ -51,8 +51,7 @@ CtlFailure CardAccess::write(MixerState& state) {
         return CtlFailure::of(CtlExit::NoCard, "no card chosen");
     state.writeMark = 0;
     if (!card->writeState(state))
-        return CtlFailure::of(CtlExit::DriverFailed,
-                              "the card's driver refused the write request");
+        return CtlFailure::of(CtlExit::DriverFailed, "the card's driver refused the write request");
     tellRunningPanel();
     return CtlFailure::none();
 }

@@ -120,8 +120,7 @@ void describeGroup(const GroupEntry& entry, const MixerState& before, const Mixe
 
 std::vector<std::string> describeChanges(const MixerState& before, const MixerState& after) {
     std::vector<std::string> lines;
-    if (usedSyncSources(after.sync) > 0 &&
-        selectedSyncSource(before) != selectedSyncSource(after))
+    if (usedSyncSources(after.sync) > 0 && selectedSyncSource(before) != selectedSyncSource(after))
         lines.push_back("Sync source: " + sourceName(after, selectedSyncSource(before)) + " -> " +
                         sourceName(after, selectedSyncSource(after)));
     if (after.inputMonitorPresent != 0) {
@@ -130,7 +129,8 @@ std::vector<std::string> describeChanges(const MixerState& before, const MixerSt
         if (from != to)
             lines.push_back(std::string("Input monitor: ") + kInputMonitorChoices[from] + " -> " +
                             kInputMonitorChoices[to]);
-        else if (to == kInputMonitorAsio && (before.inputMonitorOn != 0) != (after.inputMonitorOn != 0))
+        else if (to == kInputMonitorAsio &&
+                 (before.inputMonitorOn != 0) != (after.inputMonitorOn != 0))
             lines.push_back(std::string("Input monitor switch under ASIO control: ") +
                             onOff(before.inputMonitorOn != 0) + " -> " +
                             onOff(after.inputMonitorOn != 0));

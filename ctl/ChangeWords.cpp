@@ -156,7 +156,8 @@ private:
         }
         if (sameWord(setting, "fader"))
             return level(target, where);
-        return usage("no setting " + quoted(setting) + " for a channel; the settings are: "
+        return usage("no setting " + quoted(setting) +
+                     " for a channel; the settings are: "
                      "mute, gang, fader");
     }
 
@@ -177,7 +178,8 @@ private:
                              (faders == 1 ? " fader" : " faders") + ", so there is no fader " +
                              std::to_string(fader));
         if (!hasLevels(target))
-            return noControl("the faders of " + where + " carry no level the card lets a "
+            return noControl("the faders of " + where +
+                             " carry no level the card lets a "
                              "program set");
         // A ganged channel moves all its faders to the level, as the panel's do; each one
         // must take it.
@@ -185,10 +187,9 @@ private:
         const int last = isGanged(target) ? faders - 1 : static_cast<int>(fader - 1);
         for (int f = first; f <= last; ++f) {
             const FaderLevel& range = target.faders[f];
-            const std::string name = where + " fader " + std::to_string(f + 1) +
-                                     (f + 1 != fader ? " (ganged with fader " +
-                                                           std::to_string(fader) + ")"
-                                                     : "");
+            const std::string name =
+                where + " fader " + std::to_string(f + 1) +
+                (f + 1 != fader ? " (ganged with fader " + std::to_string(fader) + ")" : "");
             if (!hasRange(range))
                 return noControl(name + " has no range the card accepts (from " +
                                  std::to_string(range.min) + " to " + std::to_string(range.max) +

@@ -28,8 +28,9 @@ std::string ControlListing::text(int card, const std::string& path, const MixerS
     const std::vector<std::string> sources = syncSourceNames(state);
     if (!sources.empty()) {
         const int selected = selectedSyncSource(state);
-        out += "Sync source: " + (selected < 0 ? std::string("none") : printable(sources[selected])) +
-               "  [" + nameList(sources) + "]\n";
+        out +=
+            "Sync source: " + (selected < 0 ? std::string("none") : printable(sources[selected])) +
+            "  [" + nameList(sources) + "]\n";
     }
     if (state.inputMonitorPresent != 0)
         out += std::string("Input monitor: ") + kInputMonitorChoices[inputMonitorMode(state)] +

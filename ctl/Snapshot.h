@@ -12,7 +12,7 @@
 #include <vector>
 
 struct SnapshotChannel {
-    std::string name; // the record's bytes when known is true, else the file's text
+    std::string name;  // the record's bytes when known is true, else the file's text
     bool known = true; // false: a name with characters no record name can hold
     std::optional<bool> mute;
     std::optional<bool> gang;
@@ -36,7 +36,7 @@ public:
 
     std::optional<std::string> syncSource; // bytes, as a name of the record
     bool syncSourceKnown = true;
-    std::optional<int> inputMonitor;       // index into the input-monitor modes
+    std::optional<int> inputMonitor;        // index into the input-monitor modes
     std::optional<bool> inputMonitorSwitch; // with ASIO only: the switch the card keeps
     // In the order of cardcontrols::kGroups.
     std::vector<SnapshotChannel> groups[3];

@@ -120,8 +120,8 @@ public:
             if (key == "format" || key == "version")
                 continue;
             if (key == "syncSource")
-                failure = name(value, key, snapshot_.syncSource.emplace(),
-                               snapshot_.syncSourceKnown);
+                failure =
+                    name(value, key, snapshot_.syncSource.emplace(), snapshot_.syncSourceKnown);
             else if (key == "inputMonitor")
                 failure = inputMonitor(value);
             else if (key == "inputMonitorSwitch")
@@ -192,8 +192,7 @@ private:
                 return notSnapshot(where + " lists " + std::to_string(channels.size()) +
                                    " channels; a card has at most 8 in a group");
             for (size_t i = 0; i < channels.size(); ++i)
-                if (CtlFailure failure = channel(channels[i],
-                                                 where + "[" + std::to_string(i) + "]",
+                if (CtlFailure failure = channel(channels[i], where + "[" + std::to_string(i) + "]",
                                                  snapshot_.groups[g].emplace_back()))
                     return failure;
         }
@@ -239,10 +238,9 @@ private:
             // Whole numbers only: a level has no fractions, and 1e3 is no way to write one.
             if (!level.is_number_integer())
                 return wrongType(at, level, "a level (a whole number)");
-            const bool fits = level.is_number_unsigned()
-                                  ? level.get<uint64_t>() <= INT16_MAX
-                                  : level.get<int64_t>() >= INT16_MIN &&
-                                        level.get<int64_t>() <= INT16_MAX;
+            const bool fits = level.is_number_unsigned() ? level.get<uint64_t>() <= INT16_MAX
+                                                         : level.get<int64_t>() >= INT16_MIN &&
+                                                               level.get<int64_t>() <= INT16_MAX;
             if (!fits)
                 return notSnapshot(at + " is " + level.dump() +
                                    ", beyond any level (-32768 to 32767)");

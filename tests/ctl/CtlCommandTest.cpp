@@ -3,8 +3,8 @@
 // failure, with nothing written to the card when anything in a call is wrong.
 #include "CtlFixture.h"
 
-#include "tests/panel/PanelFixture.h"
 #include "platform/host/HostDesktop.h"
+#include "tests/panel/PanelFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,8 +40,8 @@ TEST_F(CtlCommandTest, ListNamesEveryCardWithItsNumberAndPath) {
     const DWORD second = plug(CardPreset::SyncOnly);
     const CtlResult result = ctl({"list"});
     EXPECT_EQ(result.code, 0) << result;
-    EXPECT_EQ(result.out, "1  " + host::interfacePath(first) + "\n2  " +
-                              host::interfacePath(second) + "\n");
+    EXPECT_EQ(result.out,
+              "1  " + host::interfacePath(first) + "\n2  " + host::interfacePath(second) + "\n");
     EXPECT_EQ(writes(first).size() + writes(second).size(), 0u);
 }
 
@@ -49,7 +49,8 @@ TEST_F(CtlCommandTest, ShowNamesEveryControlAsThePanelDoes) {
     const DWORD typical = plug(CardPreset::Typical);
     const CtlResult result = ctl({"show"});
     EXPECT_EQ(result.code, 0) << result;
-    EXPECT_EQ(result.out, "Card 1: " + host::interfacePath(typical) + "\n" + R"(Sync source: Internal  [Internal, S/PDIF, Word Clock]
+    EXPECT_EQ(result.out, "Card 1: " + host::interfacePath(typical) + "\n" +
+                              R"(Sync source: Internal  [Internal, S/PDIF, Word Clock]
 Input monitor: on  [on, off, ASIO controlled]
 Monitor "Mix to Out 1/2": Mute off, Gang off
     fader 1: -60 (from -1440 to 60)
@@ -124,7 +125,8 @@ struct SetCase {
 // fields changed and the write mark cleared.
 TEST_F(CtlCommandTest, SetWritesOnceWithOnlyTheNamedFieldsChanged) {
     const SetCase cases[] = {
-        {"a mute", {"Output", "Out 1/2", "mute", "on"},
+        {"a mute",
+         {"Output", "Out 1/2", "mute", "on"},
          [](MixerState& s) { s.output.channels[0].muteOn = 1; }},
         {"a ganged fader moves the whole channel, as on the panel",
          {"Output", "Out 3/4", "fader", "1", "-300"},
@@ -141,17 +143,23 @@ TEST_F(CtlCommandTest, SetWritesOnceWithOnlyTheNamedFieldsChanged) {
              s.input.channels[0].gangOff = 1;
              s.input.channels[0].faders[1].value = 127;
          }},
-        {"a level at the top of its range", {"Input", "In 3/4", "fader", "1", "127"},
+        {"a level at the top of its range",
+         {"Input", "In 3/4", "fader", "1", "127"},
          [](MixerState& s) {
              s.input.channels[1].faders[0].value = 127;
              s.input.channels[1].faders[1].value = 127;
          }},
-        {"the sync source by its name", {"sync", "S/PDIF"},
+        {"the sync source by its name",
+         {"sync", "S/PDIF"},
          [](MixerState& s) { s.sync.selectedMask = 2; }},
-        {"input monitor off", {"input-monitor", "off"}, [](MixerState& s) { s.inputMonitorOn = 0; }},
-        {"ASIO keeps the switch as it is", {"input-monitor", "ASIO controlled"},
+        {"input monitor off",
+         {"input-monitor", "off"},
+         [](MixerState& s) { s.inputMonitorOn = 0; }},
+        {"ASIO keeps the switch as it is",
+         {"input-monitor", "ASIO controlled"},
          [](MixerState& s) { s.inputMonitorAsio = 1; }},
-        {"words in any letter case", {"output", "out 1/2", "MUTE", "On", "SYNC", "word clock"},
+        {"words in any letter case",
+         {"output", "out 1/2", "MUTE", "On", "SYNC", "word clock"},
          [](MixerState& s) {
              s.output.channels[0].muteOn = 1;
              s.sync.selectedMask = 4;
@@ -290,7 +298,9 @@ TEST_F(CtlCommandTest, ControlsTheCardDoesNotHaveAreNamed) {
         std::vector<std::string> words;
         const char* message;
     } cases[] = {
-        {CardPreset::OneFader, {"sync", "Internal"}, "this card has no sync sources to choose from"},
+        {CardPreset::OneFader,
+         {"sync", "Internal"},
+         "this card has no sync sources to choose from"},
         {CardPreset::OneFader, {"input-monitor", "on"}, "this card has no input-monitor switch"},
         {CardPreset::OneFader,
          {"Output", "Master", "gang", "on"},
@@ -323,9 +333,10 @@ TEST_F(CtlCommandTest, ControlsTheCardDoesNotHaveAreNamed) {
 }
 
 TEST_F(CtlCommandTest, WithoutACardEveryCardCommandEndsWithNoCard) {
-    for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"list"}, {"show"}, {"set", "sync", "S/PDIF"},
-          {"save", file("s.json")}}) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"list"},
+                                                  {"show"},
+                                                  {"set", "sync", "S/PDIF"},
+                                                  {"save", file("s.json")}}) {
         const CtlResult result = ctl(words);
         EXPECT_EQ(result.code, 3) << result;
         EXPECT_EQ(result.err, "VelmarCtl: no Velmar card found\n");
@@ -371,9 +382,9 @@ TEST_F(CtlCommandTest, DriverFailuresEndWithTheirCode) {
 
 // Hostile values from the driver must not take the tool past the record's arrays.
 TEST_F(CtlCommandTest, HostileRecordsAreReadWithinTheirArrays) {
-    for (CardFault fault : {CardFault::CountsAboveLimit, CardFault::CountsBelowLimit,
-                            CardFault::UnterminatedNames, CardFault::EmptyRanges,
-                            CardFault::UnknownDisplayMode}) {
+    for (CardFault fault :
+         {CardFault::CountsAboveLimit, CardFault::CountsBelowLimit, CardFault::UnterminatedNames,
+          CardFault::EmptyRanges, CardFault::UnknownDisplayMode}) {
         host::reset();
         const DWORD devnode = plug(CardPreset::Largest);
         card(devnode).setFault(fault);

@@ -53,7 +53,8 @@ TEST_F(CtlSnapshotTest, ASnapshotReproducesEveryOwnedFieldOnACardOfTheSameLayout
             host::reset();
             const MixerState source = shuffled(presetState(preset), seed);
             // The other card differs in every owned field and in every byte without meaning.
-            const MixerState other = paneltest::fingerprinted(shuffled(presetState(preset), seed + 100));
+            const MixerState other =
+                paneltest::fingerprinted(shuffled(presetState(preset), seed + 100));
             const DWORD from = plug(source);
             const DWORD to = plug(other);
 
@@ -203,8 +204,8 @@ TEST_F(CtlSnapshotTest, LoadAppliesWhatMatchesAcrossACardWithOtherChannels) {
     // list without Word Clock and a card with no input monitor.
     host::reset();
     MixerState other{};
-    other.output = paneltest::group(1, {paneltest::channel("Out 3/4", 2),
-                                        paneltest::channel("Out 1/2", 4)});
+    other.output =
+        paneltest::group(1, {paneltest::channel("Out 3/4", 2), paneltest::channel("Out 1/2", 4)});
     other.input = paneltest::group(1, {paneltest::channel("In 1/2", 1, {0, 100, 127}),
                                        paneltest::channel("Line 3/4", 2, {0, 100, 127})});
     paneltest::setSync(other, {"Internal", "S/PDIF"});
@@ -280,14 +281,16 @@ TEST_F(CtlSnapshotTest, DamagedAndHostileFilesAreRefusedBeforeTheCardIsRead) {
         std::string text;
         std::string message; // after "FILE: "
     } cases[] = {
-        {"empty", "", "not a snapshot: parse error at line 1, column 1: syntax error while "
-                      "parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"empty", "",
+         "not a snapshot: parse error at line 1, column 1: syntax error while "
+         "parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"truncated", snapshotWith(R"("groups": {"Output": [{"channel": "Out 1/2", "lev)"),
          "not a snapshot: parse error at line 1, column 101: syntax error while parsing object "
          "key - invalid string: missing closing quote; last read: '\"lev}'; expected string "
          "literal"},
-        {"not JSON", "mute=on\n", "not a snapshot: parse error at line 1, column 1: syntax error "
-                                  "while parsing value - invalid literal; last read: 'm'"},
+        {"not JSON", "mute=on\n",
+         "not a snapshot: parse error at line 1, column 1: syntax error "
+         "while parsing value - invalid literal; last read: 'm'"},
         // What the message quotes of the file stays on its line.
         {"a line break inside a key", "{\"form\nat\": 1}",
          "not a snapshot: parse error at line 2, column 0: syntax error while parsing object key "
@@ -311,20 +314,24 @@ TEST_F(CtlSnapshotTest, DamagedAndHostileFilesAreRefusedBeforeTheCardIsRead) {
          "not a snapshot: nested deeper than any snapshot (more than 8 levels)"},
         {"a repeated key", snapshotWith(R"("syncSource": "Internal", "syncSource": "S/PDIF")"),
          "not a snapshot: the key \"syncSource\" is given twice in one object"},
-        {"an unknown key", snapshotWith(R"("volume": 11)"), "not a snapshot: unknown key \"volume\""},
+        {"an unknown key", snapshotWith(R"("volume": 11)"),
+         "not a snapshot: unknown key \"volume\""},
         {"an unknown group", snapshotWith(R"("groups": {"Aux": []})"),
          "not a snapshot: unknown group \"Aux\"; the groups are Monitor, Input and Output"},
-        {"a huge level", snapshotWith(R"("groups": {"Output": [{"channel": "A", "levels": [99999]}]})"),
+        {"a huge level",
+         snapshotWith(R"("groups": {"Output": [{"channel": "A", "levels": [99999]}]})"),
          "not a snapshot: groups.Output[0].levels[0] is 99999, beyond any level (-32768 to 32767)"},
         {"a level beyond 64 bits",
-         snapshotWith(R"("groups": {"Output": [{"channel": "A", "levels": [-99999999999999999999999]}]})"),
+         snapshotWith(
+             R"("groups": {"Output": [{"channel": "A", "levels": [-99999999999999999999999]}]})"),
          "not a snapshot: groups.Output[0].levels[0] is number, not a level (a whole number)"},
         {"a level beyond any float",
          snapshotWith(R"("groups": {"Output": [{"channel": "A", "levels": [1e400]}]})"),
          "not a snapshot: number overflow parsing '1e400'"},
         {"a fraction", snapshotWith(R"("groups": {"Output": [{"channel": "A", "levels": [0.5]}]})"),
          "not a snapshot: groups.Output[0].levels[0] is number, not a level (a whole number)"},
-        {"a mute as a number", snapshotWith(R"("groups": {"Input": [{"channel": "A", "mute": 1}]})"),
+        {"a mute as a number",
+         snapshotWith(R"("groups": {"Input": [{"channel": "A", "mute": 1}]})"),
          "not a snapshot: groups.Input[0].mute is 1, not \"on\" or \"off\""},
         {"a name as a number", snapshotWith(R"("groups": {"Input": [{"channel": 7}]})"),
          "not a snapshot: groups.Input[0].channel is a whole number, not a name"},
@@ -344,7 +351,8 @@ TEST_F(CtlSnapshotTest, DamagedAndHostileFilesAreRefusedBeforeTheCardIsRead) {
          snapshotWith(R"("inputMonitor": "on", "inputMonitorSwitch": "off")"),
          "not a snapshot: inputMonitorSwitch belongs only with \"inputMonitor\": \"ASIO "
          "controlled\""},
-        {"larger than any snapshot", snapshotWith("") + std::string(SnapshotReader::kLargestFile, ' '),
+        {"larger than any snapshot",
+         snapshotWith("") + std::string(SnapshotReader::kLargestFile, ' '),
          "not a snapshot: the file is larger than any snapshot (more than 1048576 bytes)"},
     };
     for (const auto& c : cases) {
@@ -379,13 +387,17 @@ TEST_F(CtlSnapshotTest, FilesThatCannotBeReadOrWrittenEndWithTheFileCode) {
 TEST_F(CtlSnapshotTest, NamesNoCardCanHoldMatchNothing) {
     const DWORD devnode = plug(CardPreset::Typical);
     const std::string path = file("wide.json");
-    write(path, snapshotWith(R"("syncSource": "\u20ac", "groups": {"Output": [{"channel": "Out \u2461", "mute": "on"}]})"));
+    write(
+        path,
+        snapshotWith(
+            R"("syncSource": "\u20ac", "groups": {"Output": [{"channel": "Out \u2461", "mute": "on"}]})"));
     const CtlResult result = ctl({"load", path});
     EXPECT_EQ(result.code, 0) << result;
-    EXPECT_EQ(result.out,
-              "not applied: Sync source \"\xe2\x82\xac\": not one of this card's (Internal, S/PDIF, "
-              "Word Clock)\nnot applied: Output \"Out \xe2\x91\xa1\": no such channel on this "
-              "card\nnothing to change\n");
+    EXPECT_EQ(
+        result.out,
+        "not applied: Sync source \"\xe2\x82\xac\": not one of this card's (Internal, S/PDIF, "
+        "Word Clock)\nnot applied: Output \"Out \xe2\x91\xa1\": no such channel on this "
+        "card\nnothing to change\n");
     EXPECT_EQ(writes(devnode).size(), 0u);
 }
 

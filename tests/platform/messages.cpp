@@ -243,8 +243,7 @@ void testRegisteredMessages() {
     MSG msg = {};
     ok(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE) && msg.message == first && msg.wParam == 3 &&
            msg.lParam == 4,
-       "a posted registered message arrives with its number and parameters, got %#x",
-       msg.message);
+       "a posted registered message arrives with its number and parameters, got %#x", msg.message);
     DestroyWindow(hwnd);
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
