@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace {
 
@@ -208,6 +207,17 @@ int VelmarCtl::run(int argc, const char* const* argv, std::ostream& out, std::os
     load->add_flag("--dry-run", request.dryRun, "Prints the changes and writes nothing");
     load->add_option("file", request.file, "The snapshot file to read")->required();
 
+    // CLI11 would call a misspelt command a missing one.
+    const auto known = [&app](const char* word) {
+        for (const CLI::App* command : app.get_subcommands({}))
+            if (command->get_name() == word)
+                return true;
+        return false;
+    };
+    if (argc > 1 && argv[1][0] != '-' && !known(argv[1]))
+        return Call(out, err).finish(CtlFailure::of(
+            CtlExit::Usage, std::string("no command \"") + argv[1] +
+                                "\"; the commands are: list, show, set, save, load"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

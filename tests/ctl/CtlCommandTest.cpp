@@ -275,6 +275,7 @@ TEST_F(CtlCommandTest, EveryWrongCallFailsWithItsCodeAndWritesNothing) {
          2,
          "Could not convert: --card = first (VelmarCtl --help shows how)"},
         {{}, 2, "A subcommand is required (VelmarCtl --help shows how)"},
+        {{"shwo"}, 2, "no command \"shwo\"; the commands are: list, show, set, save, load"},
         {{"show", "--verbose"},
          2,
          "The following argument was not expected: --verbose (VelmarCtl --help shows how)"},

@@ -112,6 +112,9 @@ no_card_is_exit_3() { # PRESET
 usage_errors_are_exit_2() { # PRESET
     ctl "$1"
     expect 2 "VelmarCtl: A subcommand is required (VelmarCtl --help shows how)" || return 1
+    ctl "$1" shwo
+    expect 2 'VelmarCtl: no command "shwo"; the commands are: list, show, set, save, load' ||
+        return 1
     ctl "$1" show --card first
     expect 2 "VelmarCtl: Could not convert: --card = first (VelmarCtl --help shows how)" ||
         return 1
