@@ -44,7 +44,8 @@ public:
     int finish(const CtlFailure& failure) {
         if (!failure)
             return 0;
-        err_ << kProgram << ": " << failure.message << "\n";
+        // Whatever a message quotes of the command line stays on its one line.
+        err_ << kProgram << ": " << cardcontrols::printable(failure.message) << "\n";
         return static_cast<int>(failure.code);
     }
 
@@ -223,8 +224,8 @@ int VelmarCtl::run(int argc, const char* const* argv, std::ostream& out, std::os
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help, out, err);
     } catch (const CLI::ParseError& error) {
-        err << kProgram << ": " << error.what() << " (" << kProgram << " --help shows how)\n";
-        return static_cast<int>(CtlExit::Usage);
+        return Call(out, err).finish(CtlFailure::of(
+            CtlExit::Usage, error.what() + std::string(" (") + kProgram + " --help shows how)"));
     }
 
     Call call(out, err);

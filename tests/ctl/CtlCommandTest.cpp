@@ -280,6 +280,9 @@ TEST_F(CtlCommandTest, EveryWrongCallFailsWithItsCodeAndWritesNothing) {
          2,
          "The following argument was not expected: --verbose (VelmarCtl --help shows how)"},
         {{"save"}, 2, "file is required (VelmarCtl --help shows how)"},
+        {{"show", "--card\n2"},
+         2,
+         "The following argument was not expected: --card\\x0a2 (VelmarCtl --help shows how)"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));
