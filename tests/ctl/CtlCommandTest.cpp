@@ -384,19 +384,57 @@ TEST_F(CtlCommandTest, DriverFailuresEndWithTheirCode) {
     }
 }
 
-// Hostile values from the driver must not take the tool past the record's arrays.
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Hostile values from the driver must not take the tool past the record's arrays (the asan
+// build catches a read beyond them), nor into showing what the record cannot hold.
 TEST_F(CtlCommandTest, HostileRecordsAreReadWithinTheirArrays) {
-    for (CardFault fault :
-         {CardFault::CountsAboveLimit, CardFault::CountsBelowLimit, CardFault::UnterminatedNames,
-          CardFault::EmptyRanges, CardFault::UnknownDisplayMode}) {
+    const struct {
+        CardFault fault;
+        std::function<void(const std::string& shown)> check;
+    } cases[] = {
+        {CardFault::CountsAboveLimit,
+         [](const std::string& shown) {
+             // Eight of everything: 8 sync sources, 8 channels a group of 8 faders each.
+             EXPECT_EQ(count(shown, "\nOutput \""), 8u);
+             EXPECT_EQ(count(shown, "    fader 8:"), 24u);
+             EXPECT_EQ(count(shown, "    fader 9:"), 0u);
+         }},
+        {CardFault::CountsBelowLimit,
+         [](const std::string& shown) {
+             EXPECT_EQ(count(shown, "fader"), 0u);
+             EXPECT_EQ(count(shown, "Sync source"), 0u);
+             EXPECT_EQ(count(shown, "Input monitor: ASIO controlled"), 1u);
+         }},
+        {CardFault::UnterminatedNames,
+         [](const std::string& shown) {
+             // All 64 bytes of the field (the card pads the 63 characters with a space), and
+             // not one beyond.
+             std::string name = "Output 1 - rack B, patch bay row 3, rear balanced TRS jack";
+             name.resize(63, '.');
+             EXPECT_NE(shown.find("\nOutput \"" + name + " \": "), std::string::npos) << shown;
+         }},
+        {CardFault::EmptyRanges,
+         [](const std::string& shown) { EXPECT_EQ(count(shown, "(no range)"), 8u * 24u); }},
+        {CardFault::UnknownDisplayMode,
+         [](const std::string& shown) { EXPECT_EQ(count(shown, "    fader 1:"), 24u); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
         host::reset();
         const DWORD devnode = plug(CardPreset::Largest);
-        card(devnode).setFault(fault);
-        for (const char* format : {"", "--json"}) {
-            const CtlResult result = format[0] ? ctl({"show", format}) : ctl({"show"});
-            EXPECT_TRUE(result.code == 0 || result.code == 5) << result;
-        }
-        EXPECT_LE(ctl({"save", file("hostile.json")}).code, 5);
+        card(devnode).setFault(c.fault);
+        const CtlResult shown = ctl({"show"});
+        EXPECT_EQ(shown.code, 0) << shown;
+        c.check(shown.out);
+        EXPECT_EQ(ctl({"show", "--json"}).code, 0);
+        EXPECT_EQ(ctl({"save", file("hostile.json")}).code, 0);
+        EXPECT_EQ(writes(devnode).size(), 0u);
     }
 }
 
