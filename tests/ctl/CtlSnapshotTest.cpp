@@ -266,6 +266,20 @@ TEST_F(CtlSnapshotTest, ADryRunPrintsTheChangesAndWritesNothing) {
     EXPECT_EQ(reads(devnode), 1);
 }
 
+// Edited by hand on Windows, a file may start with a byte-order mark and end its lines with
+// CR LF.
+TEST_F(CtlSnapshotTest, AFileSavedByAWindowsEditorLoads) {
+    const DWORD devnode = plug(CardPreset::Typical);
+    const std::string path = file("edited.json");
+    write(path, "\xef\xbb\xbf{\r\n  \"format\": \"Velmar mixer snapshot\",\r\n  \"version\": 1,\r\n"
+                "  \"syncSource\": \"Word Clock\"\r\n}\r\n");
+    const CtlResult result = ctl({"load", path});
+    EXPECT_EQ(result.code, 0) << result;
+    EXPECT_EQ(result.out, "Sync source: Internal -> Word Clock\n");
+    ASSERT_EQ(writes(devnode).size(), 1u);
+    EXPECT_EQ(writes(devnode)[0].sync.selectedMask, 4);
+}
+
 std::string nested(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
