@@ -37,6 +37,7 @@ int PanelApplication::run() {
     PostMessageA(trayWindow_, kOpenRequest, 0, 0);
     if (existed)
         return 0;
+    cardChangedMessage_ = RegisterWindowMessageA(cardnotice::kMessageName);
 
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource));
     setTrayIcon(icon, trayWindow_, kTrayCallback, kTrayTip);
@@ -165,6 +166,11 @@ void PanelApplication::openPanel() {
         PostMessageA(trayWindow_, WM_QUIT, 0, 0);
 }
 
+void PanelApplication::cardChanged() {
+    if (panel_)
+        panel_->reload();
+}
+
 void PanelApplication::exitCommand(HWND window) {
     if (panel_)
         panel_->endModal(kQuitCode);
@@ -178,6 +184,11 @@ LRESULT CALLBACK PanelApplication::trayWindowProc(HWND hwnd, UINT message, WPARA
     if (!app)
         return DefWindowProcA(hwnd, message, wParam, lParam);
 
+    // Registered at run time, so it cannot be a case label.
+    if (message != 0 && message == app->cardChangedMessage()) {
+        app->cardChanged();
+        return 0;
+    }
     switch (message) {
     case kOpenRequest:
         app->openPanel();

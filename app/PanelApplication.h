@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/XApplication.h"
+#include "device/CardChangeNotice.h"
 
 class MixerPanel;
 class TRResourceStore;
@@ -19,7 +20,7 @@ public:
     static constexpr int kQuitCode = 1029;
     static constexpr UINT kTrayIconId = 0x7F05;
     static constexpr int kIconResource = 101;
-    static constexpr const char* kTrayClassName = "VelmarPanelWin";
+    static constexpr const char* kTrayClassName = cardnotice::kPanelWindowClass;
     static constexpr const char* kTrayTip = "Korrel Velmar Control Panel";
 
     PanelApplication();
@@ -32,6 +33,10 @@ public:
     // "Exit": ends an open panel with the quit code, or the message loop directly.
     void exitCommand(HWND window);
     void trayCallback(WPARAM wParam, LPARAM lParam);
+    // Another program changed the card's settings: an open panel shows them.
+    void cardChanged();
+    // The registered message that says so; 0 until run has asked for it.
+    UINT cardChangedMessage() const { return cardChangedMessage_; }
 
     // The tray window of a running copy when there is one (existed = true), otherwise a
     // new one of this copy; null when the window cannot be made.
@@ -54,4 +59,5 @@ private:
     HWND trayWindow_ = nullptr;
     HMENU menu_ = nullptr;
     HICON trayIcon_ = nullptr;
+    UINT cardChangedMessage_ = 0;
 };

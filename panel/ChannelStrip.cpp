@@ -66,7 +66,7 @@ void ChannelStrip::show(const MixerChannel& channel) {
     if (TRToggleButton* mute = widgets_.mute) {
         if (channel.muteAvailable != 0) {
             // Only 1 means muted; the toggle shows any other value released.
-            mute->setState(channel.muteOn == 1);
+            mute->setState(isMuted(channel));
             mute->setEnabled(true);
             mute->setVisible(true);
             muted = mute->getState();

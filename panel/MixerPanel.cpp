@@ -16,8 +16,6 @@ namespace {
 
 const TRRect kWindowRect(91, 60, 424, 312);
 
-enum InputMonitorMode { kOn = 0, kOff = 1, kAsio = 2 };
-const char* const kInputMonitorModes[] = {"on", "off", "ASIO controlled"};
 
 const char* groupTitle(PanelGroup which) {
     switch (which) {
@@ -98,6 +96,10 @@ void MixerPanel::rebuild() {
     refresh();
 }
 
+void MixerPanel::reload() {
+    rebuild();
+}
+
 void MixerPanel::clearControls() {
     for (std::unique_ptr<GroupView>& view : groups_) {
         if (view)
@@ -137,7 +139,7 @@ void MixerPanel::layout() {
         inputMonitorLabel_->setText("Input monitor");
         inputMonitorSelector_ = new TRComboBox(*p.inputMonitorSelector);
         addChild(inputMonitorSelector_);
-        for (const char* mode : kInputMonitorModes)
+        for (const char* mode : kInputMonitorChoices)
             inputMonitorSelector_->addItem(mode);
     }
     for (PanelGroup which : kPanelGroups)
@@ -156,16 +158,10 @@ void MixerPanel::refresh() {
     if (syncSelector_)
         syncSelector_->setSelectedIndex(maskIndex(state_.sync.selectedMask));
     if (inputMonitorSelector_)
-        inputMonitorSelector_->setSelectedIndex(inputMonitorIndex());
+        inputMonitorSelector_->setSelectedIndex(inputMonitorMode(state_));
     for (PanelGroup which : kPanelGroups)
         if (GroupView* view = groups_[static_cast<int>(which)].get())
             view->show(groupRecord(state_, which));
-}
-
-int MixerPanel::inputMonitorIndex() const {
-    if (state_.inputMonitorAsio != 0)
-        return kAsio;
-    return state_.inputMonitorOn != 0 ? kOn : kOff;
 }
 
 void MixerPanel::applyChange(const TRWidget* sender) {
@@ -193,23 +189,9 @@ bool MixerPanel::applySelectorChange(const TRWidget* selector) {
     }
     if (selector == inputMonitorSelector_) {
         const int i = inputMonitorSelector_->selectedIndex();
-        if (i != inputMonitorIndex()) {
-            switch (i) {
-            case kOn:
-                state_.inputMonitorOn = 1;
-                state_.inputMonitorAsio = 0;
-                return true;
-            case kOff:
-                state_.inputMonitorOn = 0;
-                state_.inputMonitorAsio = 0;
-                return true;
-            case kAsio:
-                // What monitoring was set to stays for when the application gives it back.
-                state_.inputMonitorAsio = 1;
-                return true;
-            default:
-                break;
-            }
+        if (i >= kInputMonitorOn && i <= kInputMonitorAsio && i != inputMonitorMode(state_)) {
+            setInputMonitorMode(state_, i);
+            return true;
         }
     }
     return false;

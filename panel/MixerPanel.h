@@ -54,6 +54,9 @@ public:
     // Drops every widget that depends on the record, reads the current device's record
     // afresh and builds the panel again.
     void rebuild() override;
+    // Another program changed the card: reads the current device's record again and shows
+    // it, through the same rebuild a device change takes.
+    void reload();
     // Puts the copy of the record on the title, the selectors and the channel groups. It
     // never writes anything.
     void refresh();
@@ -76,7 +79,6 @@ private:
     void applyChange(const TRWidget* sender);
     bool applySelectorChange(const TRWidget* selector);
     void writeState();
-    int inputMonitorIndex() const;
 
     TRImageView* headerImage_ = nullptr;
     TRButton* closeButton_ = nullptr;

@@ -13,10 +13,8 @@ const char* onOff(bool on) {
     return on ? "on" : "off";
 }
 
-const char* inputMonitorMode(const MixerState& s) {
-    if (s.inputMonitorAsio)
-        return "ASIO controlled";
-    return s.inputMonitorOn ? "on" : "off";
+const char* inputMonitorWords(const MixerState& s) {
+    return kInputMonitorChoices[inputMonitorMode(s)];
 }
 
 std::string channelName(const MixerGroup& group, int index) {
@@ -90,9 +88,9 @@ std::vector<std::string> describeRecordChanges(const MixerState& before, const M
     }
     cover(covered, &after.sync.selectedMask, after, 1);
 
-    if (std::strcmp(inputMonitorMode(before), inputMonitorMode(after)) != 0)
-        lines.push_back(std::string("Input monitor: ") + inputMonitorMode(before) + " -> " +
-                        inputMonitorMode(after));
+    if (std::strcmp(inputMonitorWords(before), inputMonitorWords(after)) != 0)
+        lines.push_back(std::string("Input monitor: ") + inputMonitorWords(before) + " -> " +
+                        inputMonitorWords(after));
     cover(covered, &after.inputMonitorAsio, after, 1);
     cover(covered, &after.inputMonitorOn, after, 1);
 

@@ -223,6 +223,33 @@ void testSendMessageResult() {
     recorder().forget();
 }
 
+// Two programs that name the same message get the same number, and the number is one no
+// predefined or WM_USER message uses.
+void testRegisteredMessages() {
+    const UINT first = RegisterWindowMessageA("Velmar.Conformance.First");
+    ok(first >= 0xC000 && first <= 0xFFFF, "a registered message lies in 0xC000..0xFFFF, got %#x",
+       first);
+    ok(RegisterWindowMessageA("Velmar.Conformance.First") == first,
+       "the same name gives the same number again");
+    ok(RegisterWindowMessageA("velmar.conformance.FIRST") == first,
+       "names differing only in letter case give the same number");
+    const UINT second = RegisterWindowMessageA("Velmar.Conformance.Second");
+    ok(second >= 0xC000 && second <= 0xFFFF && second != first,
+       "another name gives another number, got %#x and %#x", first, second);
+    ok(RegisterWindowMessageA("") == 0, "an empty name registers nothing");
+
+    HWND hwnd = createShownWindow();
+    PostMessageA(hwnd, first, 3, 4);
+    MSG msg = {};
+    ok(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE) && msg.message == first && msg.wParam == 3 &&
+           msg.lParam == 4,
+       "a posted registered message arrives with its number and parameters, got %#x", msg.message);
+    DestroyWindow(hwnd);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    recorder().forget();
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -231,5 +258,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     testGetMessageEndsOnQuit();
     testPeekWithoutRemoving();
     testSendMessageResult();
+    testRegisteredMessages();
     return finish("messages");
 }
