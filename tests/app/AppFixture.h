@@ -7,6 +7,8 @@
 #include "app/PanelApplication.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ class MixerPanel;
 namespace apptest {
 
 // A user action or a look at the desktop, run while the program waits for input.
-using Step = std::function<void()>;
+using testsupport::Step;
 using Steps = std::vector<Step>;
 
 Steps operator+(Steps a, const Steps& b);
@@ -82,8 +84,7 @@ protected:
     size_t stepsRun = 0;
 
 private:
-    int windowsBefore_ = 0;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 } // namespace apptest
