@@ -6,11 +6,6 @@
 
 namespace apptest {
 
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 namespace {
 
 OtherCopy* liveCopy = nullptr;

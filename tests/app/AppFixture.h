@@ -22,9 +22,8 @@ namespace apptest {
 
 // A user action or a look at the desktop, run while the program waits for input.
 using testsupport::Step;
-using Steps = std::vector<Step>;
-
-Steps operator+(Steps a, const Steps& b);
+using testsupport::Steps;
+using testsupport::operator+;
 
 // Another copy of the program as the desktop shows it to this one: a window of the tray
 // class that records the messages it is given.

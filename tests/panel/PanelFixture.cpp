@@ -14,11 +14,6 @@
 
 namespace paneltest {
 
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 MixerState fingerprinted(MixerState s) {
     unsigned char mark = 0x41;
     auto fill = [&mark](void* bytes, size_t n) {

@@ -30,10 +30,8 @@ namespace paneltest {
 
 // A user action, given while the panel's modal loop waits for input.
 using testsupport::Step;
-using Steps = std::vector<Step>;
-
-// Steps one after the other.
-Steps operator+(Steps a, const Steps& b);
+using testsupport::Steps;
+using testsupport::operator+;
 
 // The record with every byte that carries no meaning made distinctive: reserved bytes, the
 // write mark, the rest of each name field after its NUL, and the channels and faders past

@@ -4,7 +4,12 @@
 
 namespace testsupport {
 
-IdleScript::IdleScript(std::vector<Step> steps, std::function<void()> afterLast)
+Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+IdleScript::IdleScript(Steps steps, std::function<void()> afterLast)
     : steps_(std::move(steps)), afterLast_(std::move(afterLast)) {}
 
 IdleScript::~IdleScript() {

@@ -10,12 +10,16 @@
 namespace testsupport {
 
 using Step = std::function<void()>;
+using Steps = std::vector<Step>;
+
+// Steps one after the other.
+Steps operator+(Steps a, const Steps& b);
 
 class IdleScript {
 public:
     // afterLast runs once, at the first wait after the last step: it ends a loop that the
     // steps left running.
-    IdleScript(std::vector<Step> steps, std::function<void()> afterLast);
+    IdleScript(Steps steps, std::function<void()> afterLast);
     ~IdleScript();
     IdleScript(const IdleScript&) = delete;
     IdleScript& operator=(const IdleScript&) = delete;
@@ -31,7 +35,7 @@ public:
 private:
     void onIdle();
 
-    std::vector<Step> steps_;
+    Steps steps_;
     std::function<void()> afterLast_;
     std::size_t next_ = 0;
     bool overran_ = false;
