@@ -1,7 +1,7 @@
 // What the control tests share: a dialog on a fresh simulated desktop that records every
 // notification reaching it, named widgets so that recorded sequences read as tables, a
 // way to drive the dialog's own modal loop one user action at a time, and a check after
-// every test that no window or GDI object was left behind.
+// every test that nothing (window, GDI object, handle, library object) was left behind.
 #pragma once
 
 #include "gui/TRModalDialog.h"
