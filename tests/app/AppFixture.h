@@ -7,6 +7,8 @@
 #include "app/PanelApplication.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +21,9 @@ class MixerPanel;
 namespace apptest {
 
 // A user action or a look at the desktop, run while the program waits for input.
-using Step = std::function<void()>;
-using Steps = std::vector<Step>;
-
-Steps operator+(Steps a, const Steps& b);
+using testsupport::Step;
+using testsupport::Steps;
+using testsupport::operator+;
 
 // Another copy of the program as the desktop shows it to this one: a window of the tray
 // class that records the messages it is given.
@@ -82,8 +83,7 @@ protected:
     size_t stepsRun = 0;
 
 private:
-    int windowsBefore_ = 0;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 } // namespace apptest

@@ -4,6 +4,7 @@
 
 #include "gui/TRPainter.h"
 #include "resources/TRResourceStore.h"
+#include "tests/support/LeakGuard.h"
 
 namespace {
 
@@ -434,11 +435,15 @@ TEST(TRFontTest, DefaultsAndCopies) {
 
 class PainterObjects : public PainterTest {
 protected:
-    void SetUp() override { before = host::gdiCounts(); }
-    void TearDown() override {
-        EXPECT_EQ(host::gdiCounts().total(), before.total()) << "a GDI object was left behind";
+    void SetUp() override {
+        before = host::gdiCounts();
+        leaks_.start();
     }
+    void TearDown() override { leaks_.expectNothingLeft(); }
     host::GdiCounts before;
+
+private:
+    testsupport::LeakGuard leaks_;
 };
 
 TEST_F(PainterObjects, TheDeviceContextGetsItsOwnObjectsBack) {

@@ -11,6 +11,9 @@
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
 #include "resources/TRResourceStore.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
+#include "tests/support/RecordFields.h"
 #include "tools/paneldriver/PanelDriver.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +29,9 @@ class TRWidget;
 namespace paneltest {
 
 // A user action, given while the panel's modal loop waits for input.
-using Step = std::function<void()>;
-using Steps = std::vector<Step>;
-
-// Steps one after the other.
-Steps operator+(Steps a, const Steps& b);
-
-// The dotted name of the field a byte of the record belongs to ("output.channels[1].muteOn",
-// "sync.names[2]"), for messages about records.
-std::string fieldAt(size_t offset);
-
-// Fails, naming every differing field, unless the two records are the same byte for byte.
-void expectSameRecord(const MixerState& actual, const MixerState& expected, const char* file,
-                      int line);
-#define EXPECT_RECORD(actual, expected)                                                            \
-    ::paneltest::expectSameRecord((actual), (expected), __FILE__, __LINE__)
+using testsupport::Step;
+using testsupport::Steps;
+using testsupport::operator+;
 
 // The record with every byte that carries no meaning made distinctive: reserved bytes, the
 // write mark, the rest of each name field after its NUL, and the channels and faders past
@@ -120,8 +111,7 @@ protected:
     DWORD devnode = 0;
 
 private:
-    int windowsBefore_ = 0;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 // Every widget below w, in tree order.

@@ -8,6 +8,7 @@
 #include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
+#include "tests/support/RecordFields.h"
 #include "tools/paneldriver/PanelDriver.h"
 
 #include <algorithm>
@@ -118,82 +119,6 @@ RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout) {
     return mask.bytes;
 }
 
-std::string fieldAt(size_t offset) {
-    char text[96];
-    const auto inGroup = [&](const char* name, size_t at) {
-        if (at < offsetof(MixerGroup, channels)) {
-            const char* field = at < 4                                     ? "channelCount"
-                                : at < 8                                   ? "displayMode"
-                                : at == offsetof(MixerGroup, selectedMask) ? "selectedMask"
-                                                                           : "reserved";
-            std::snprintf(text, sizeof text, "%s.%s", name, field);
-            return std::string(text);
-        }
-        at -= offsetof(MixerGroup, channels);
-        const size_t c = at / sizeof(MixerChannel);
-        at %= sizeof(MixerChannel);
-        if (at >= offsetof(MixerChannel, faders)) {
-            at -= offsetof(MixerChannel, faders);
-            const char* parts[] = {"min", "value", "max"};
-            std::snprintf(text, sizeof text, "%s.channels[%zu].faders[%zu].%s", name, c,
-                          at / sizeof(FaderLevel), parts[at % sizeof(FaderLevel) / 2]);
-            return std::string(text);
-        }
-        struct Field {
-            size_t at;
-            const char* name;
-        };
-        const Field fields[] = {{offsetof(MixerChannel, name), "name"},
-                                {offsetof(MixerChannel, faderCount), "faderCount"},
-                                {offsetof(MixerChannel, muteAvailable), "muteAvailable"},
-                                {offsetof(MixerChannel, reserved67), "reserved"},
-                                {offsetof(MixerChannel, muteOn), "muteOn"},
-                                {offsetof(MixerChannel, levelAvailable), "levelAvailable"},
-                                {offsetof(MixerChannel, gangOff), "gangOff"},
-                                {offsetof(MixerChannel, reserved73), "reserved"}};
-        const Field* field = fields;
-        for (const Field& f : fields)
-            if (f.at <= at)
-                field = &f;
-        if (field == fields)
-            std::snprintf(text, sizeof text, "%s.channels[%zu].name[%zu]", name, c, at);
-        else
-            std::snprintf(text, sizeof text, "%s.channels[%zu].%s", name, c, field->name);
-        return std::string(text);
-    };
-
-    if (offset < offsetof(MixerState, input))
-        return inGroup("output", offset);
-    if (offset < offsetof(MixerState, sync))
-        return inGroup("input", offset - offsetof(MixerState, input));
-    if (offset < offsetof(MixerState, monitor)) {
-        size_t at = offset - offsetof(MixerState, sync);
-        if (at < offsetof(MixerSync, selectedMask))
-            return "sync.count";
-        if (at == offsetof(MixerSync, selectedMask))
-            return "sync.selectedMask";
-        if (at >= offsetof(MixerSync, reserved))
-            return "sync.reserved";
-        at -= offsetof(MixerSync, names);
-        std::snprintf(text, sizeof text, "sync.names[%zu][%zu]", at / 64, at % 64);
-        return std::string(text);
-    }
-    if (offset < offsetof(MixerState, inputMonitorPresent))
-        return inGroup("monitor", offset - offsetof(MixerState, monitor));
-    switch (offset) {
-    case offsetof(MixerState, inputMonitorPresent):
-        return "inputMonitorPresent";
-    case offsetof(MixerState, inputMonitorAsio):
-        return "inputMonitorAsio";
-    case offsetof(MixerState, inputMonitorOn):
-        return "inputMonitorOn";
-    case offsetof(MixerState, writeMark):
-        return "writeMark";
-    default:
-        return offset < kRecordSize ? "reserved" : "past the record";
-    }
-}
-
 std::vector<std::string> foreignChanges(const MixerState& written, const MixerState& held,
                                         const MixerState* layout) {
     const RecordMask owned = panelOwnedBytes(held, layout);
@@ -205,7 +130,7 @@ std::vector<std::string> foreignChanges(const MixerState& written, const MixerSt
             continue;
         char text[160];
         std::snprintf(text, sizeof text, "byte %zu (%s) written as %d, the card's is %d", i,
-                      fieldAt(i).c_str(), w[i], h[i]);
+                      testsupport::fieldAt(i).c_str(), w[i], h[i]);
         changes.push_back(text);
     }
     if (written.writeMark != 0)

@@ -108,25 +108,6 @@ TEST_P(ForeignChanges, OnlyTheControlsOfTheRecordMayChangeIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignChanges, ::testing::ValuesIn(kWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FieldAt, NamesEveryPartOfTheRecord) {
-    const struct {
-        size_t offset;
-        const char* field;
-    } cases[] = {{0, "output.channelCount"},
-                 {1004 + 10, "input.selectedMask"},
-                 {12 + 64, "output.channels[0].faderCount"},
-                 {12 + 124 * 7 + 76 + 6 * 7 + 5, "output.channels[7].faders[7].max"},
-                 {2008, "sync.count"},
-                 {2013 + 64 * 7 + 63, "sync.names[7][63]"},
-                 {2527, "sync.reserved"},
-                 {2528 + 12 + 124 * 3 + 76 + 6 * 2 + 2, "monitor.channels[3].faders[2].value"},
-                 {3532, "inputMonitorPresent"},
-                 {3537, "writeMark"},
-                 {3539, "reserved"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(soak::fieldAt(c.offset), c.field) << "offset " << c.offset;
-}
-
 // A panel on the typical card, built but not run, and what the check says once one of its
 // widgets shows something else than the record.
 struct ShownCase {

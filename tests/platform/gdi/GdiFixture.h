@@ -5,6 +5,7 @@
 
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
+#include "tests/support/LeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -147,11 +148,20 @@ private:
     HGDIOBJ oldBrush_;
 };
 
-// Every test starts on a fresh desktop, so counts start from nothing.
+// Every test starts on a fresh desktop, so counts start from nothing, and leaves nothing.
 class GdiTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::reset(); }
-    void TearDown() override { host::reset(); }
+    void SetUp() override {
+        host::reset();
+        leaks_.start();
+    }
+    void TearDown() override {
+        leaks_.expectNothingLeft();
+        host::reset();
+    }
+
+private:
+    testsupport::LeakGuard leaks_;
 };
 
 } // namespace gditest

@@ -85,6 +85,7 @@ TEST_F(SurfaceMemoryTest, AWiderSurfaceKeepsItsPixelsAndStartsBlackBesideThem) {
     EXPECT_EQ(p.at(199, 149), kRed);
     EXPECT_EQ(p.at(200, 0), kBlack);
     EXPECT_EQ(p.at(299, 149), kBlack);
+    DestroyWindow(hwnd);
 }
 
 TEST_F(SurfaceMemoryTest, TheDesktopKeepsLittleForLater) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "tests/support/MessageNames.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ private:
 
 LRESULT CALLBACK recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-std::string messageName(UINT message);
+using testsupport::messageName;
 std::string describe(const std::vector<Logged>& log);
 
 // Registers the recording class under name (once per desktop reset) and returns the name.
