@@ -35,8 +35,13 @@ OtherCopy::~OtherCopy() {
 }
 
 LRESULT CALLBACK OtherCopy::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (liveCopy && message >= WM_USER + 1 && message <= WM_USER + 4)
+    if (liveCopy && ((message >= WM_USER + 1 && message <= WM_USER + 4) || message == WM_COMMAND))
         liveCopy->received_.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+    // "Exit" ends the copy: its window goes, as a real copy's does.
+    if (liveCopy && message == WM_COMMAND && LOWORD(wParam) == PanelApplication::kExitCommand) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -64,7 +69,7 @@ void AppTest::TearDown() {
     host::reset();
 }
 
-int AppTest::runProgram(const Steps& steps) {
+int AppTest::runProgram(const Steps& steps, const char* commandLine) {
     stepsRun = 0;
     bool overran = false;
     host::setIdleHook([&] {
@@ -79,8 +84,8 @@ int AppTest::runProgram(const Steps& steps) {
                 app->exitCommand(trayWindow());
         }
     });
-    char commandLine[] = "";
-    const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+    std::string line = commandLine;
+    const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
     host::clearIdleHook();
     EXPECT_EQ(stepsRun, steps.size()) << "the program ended before every step ran";
     return exitCode;
