@@ -1,0 +1,77 @@
+# Makes one Windows Installer package of the program with wixl, the same bytes every time
+# for the same program file, version and time stamp. Run as a script:
+#
+#   cmake -DPROGRAM=VelmarPanel.exe -DARCH=x64|x86 -DVERSION=1.2.3 -DOUT=pkg.msi
+#         [-DEPOCH=seconds] [-DSOURCE_DIR=repo] -P BuildPackage.cmake
+#
+# The time stamp is EPOCH, else SOURCE_DATE_EPOCH, else the time of SOURCE_DIR's last commit.
+# Needs wixl and msibuild (Debian: wixl, msitools), touch and perl.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(arg PROGRAM ARCH VERSION OUT)
+  if(NOT DEFINED ${arg})
+    message(FATAL_ERROR "BuildPackage: ${arg} is not given")
+  endif()
+endforeach()
+if(NOT ARCH MATCHES "^(x64|x86)$")
+  message(FATAL_ERROR "BuildPackage: ARCH is x64 or x86, not ${ARCH}")
+endif()
+set(here ${CMAKE_CURRENT_LIST_DIR})
+if(NOT DEFINED SOURCE_DIR)
+  get_filename_component(SOURCE_DIR ${here} DIRECTORY)
+endif()
+
+if(NOT DEFINED EPOCH AND DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(EPOCH $ENV{SOURCE_DATE_EPOCH})
+endif()
+if(NOT DEFINED EPOCH)
+  execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  RESULT_VARIABLE git_failed)
+  if(git_failed OR NOT EPOCH MATCHES "^[0-9]+$")
+    # The earliest time a cabinet can hold.
+    set(EPOCH 315532800)
+  endif()
+endif()
+
+find_program(WIXL wixl REQUIRED)
+find_program(MSIBUILD msibuild REQUIRED)
+find_program(PERL perl REQUIRED)
+
+# wixl takes its sources by names relative to the working directory, and the cabinet
+# keeps each file's modification time: a folder of their own, with the time stamp on them.
+set(stage ${OUT}.stage)
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage})
+file(COPY_FILE ${PROGRAM} ${stage}/VelmarPanel.exe)
+file(COPY_FILE ${SOURCE_DIR}/resources/assets/velmar.ico ${stage}/VelmarPanel.ico)
+execute_process(COMMAND touch -d @${EPOCH} ${stage}/VelmarPanel.exe ${stage}/VelmarPanel.ico
+                COMMAND_ERROR_IS_FATAL ANY)
+
+# The product code changes with every version and build, as a major upgrade needs; the
+# package code with every different package. Both are name-based, so a rebuild of the same
+# thing gets the same codes.
+set(namespace 7D3B9C2E-5A41-4F8E-9B6D-0C2A8E4F1D35)
+string(UUID product_code NAMESPACE ${namespace} NAME "product ${ARCH} ${VERSION}" TYPE SHA1 UPPER)
+file(SHA256 ${PROGRAM} program_hash)
+file(SHA256 ${here}/VelmarPanel.wxs source_hash)
+string(UUID package_code NAMESPACE ${namespace}
+       NAME "package ${ARCH} ${VERSION} ${EPOCH} ${program_hash} ${source_hash}" TYPE SHA1 UPPER)
+
+file(REMOVE ${OUT})
+# The clock, not CMake's TIMESTAMP, which answers SOURCE_DATE_EPOCH when that is set.
+execute_process(COMMAND date +%s OUTPUT_VARIABLE started OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${WIXL} -a ${ARCH} -D Arch=${ARCH} -D Version=${VERSION}
+          -D ProductCode=${product_code} -D ProgramFile=VelmarPanel.exe -D IconFile=VelmarPanel.ico
+          -o ${OUT} ${here}/VelmarPanel.wxs
+  WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date +%s OUTPUT_VARIABLE ended OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+# wixl gives every package a random package code and the current time; both are set here.
+execute_process(COMMAND ${MSIBUILD} ${OUT} -s "Velmar Control Panel ${VERSION} (${ARCH})" Korrel
+                        "${ARCH};1033" "{${package_code}}"
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PERL} ${here}/set-package-time.pl ${OUT} ${started} ${ended} ${EPOCH}
+                COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${stage})
