@@ -69,8 +69,15 @@ execute_process(
 execute_process(COMMAND date +%s OUTPUT_VARIABLE ended OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 # wixl gives every package a random package code and the current time; both are set here.
+# The template names the platform as Windows Installer knows it: "Intel" is 32-bit x86, and
+# a package that says "x86" is refused as one for an unknown platform.
+if(ARCH STREQUAL x64)
+  set(platform x64)
+else()
+  set(platform Intel)
+endif()
 execute_process(COMMAND ${MSIBUILD} ${OUT} -s "Velmar Control Panel ${VERSION} (${ARCH})" Korrel
-                        "${ARCH};1033" "{${package_code}}"
+                        "${platform};1033" "{${package_code}}"
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${PERL} ${here}/set-package-time.pl ${OUT} ${started} ${ended} ${EPOCH}
                 COMMAND_ERROR_IS_FATAL ANY)

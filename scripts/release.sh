@@ -52,8 +52,9 @@ for arch in x64 x86; do
     rm -rf "$build"
     mkdir -p "$build"
     build=$(cd "$build" && pwd)
-    # The build tree's own path first: the checkout's would match it too when it lies inside.
-    flags="-g -ffile-prefix-map=$build=/velmar/build -ffile-prefix-map=$root=/velmar"
+    # GCC takes the last map that fits a path, so the build tree's comes after the
+    # checkout's, which fits it too when the tree lies inside the checkout.
+    flags="-g -ffile-prefix-map=$root=/velmar -ffile-prefix-map=$build=/velmar/build"
     echo "release: building the $arch program"
     cmake -S "$root" -B "$build" -G "Unix Makefiles" \
         --toolchain "$root/cmake/$toolchain.cmake" \
