@@ -279,9 +279,10 @@ older_version_is_refused() {
 uninstall_ends_the_running_copy_and_leaves_nothing() {
     start_from_run_value && wait_until 60 tray_shows_program_icon ||
         fail "the program did not start" || return 1
-    # With its panel open as well: "Exit" closes the panel first.
-    wine "C:\\Program Files\\Velmar Control Panel\\VelmarPanel.exe" >>"$out/program.log" 2>&1
-    wait_until 20 one_panel || fail "no panel to close" || return 1
+    # With its panel open as well, through the Start menu's shortcut: "Exit" closes the
+    # panel first.
+    wine start /unix "$(shortcuts | head -n1)" >>"$out/program.log" 2>&1
+    wait_until 20 one_panel || fail "the shortcut opened no panel" || return 1
 
     local key
     key=$(product_key)
