@@ -58,7 +58,6 @@ public:
     HWND trayWindow() const { return trayWindow_; }
     HMENU menu() const { return menu_; }
     HICON trayIcon() const { return trayIcon_; }
-    StartRequest request() const { return request_; }
 
 private:
     StartRequest request_;

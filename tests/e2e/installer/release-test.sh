@@ -12,6 +12,9 @@ root=$(cd "$here/../../.." && pwd)
 mode=${1:?build or compare}
 out=${2:?output folder}
 mkdir -p "$out"
+# A copy of the sources without git history has no commit time to take; any fixed time
+# shows the same.
+git -C "$root" log -1 >/dev/null 2>&1 || export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1767225600}
 
 release() { # NAME
     VELMAR_RELEASE_BUILD="$out/build-$1" "$root/scripts/release.sh" "$out/dist-$1" \
