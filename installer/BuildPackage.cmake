@@ -1,20 +1,35 @@
 # Makes one Windows Installer package of the program with wixl, the same bytes every time
-# for the same program file, version and time stamp. Run as a script:
+# for the same program file, product and time stamp. Run as a script:
 #
-#   cmake -DPROGRAM=VelmarPanel.exe -DARCH=x64|x86 -DVERSION=1.2.3 -DOUT=pkg.msi
-#         [-DEPOCH=seconds] [-DSOURCE_DIR=repo] -P BuildPackage.cmake
+#   cmake -DPROGRAM=VelmarPanel.exe -DBUILD_DIR=windows-build -DOUT=pkg.msi
+#         [-DVERSION=1.2.3] [-DEPOCH=seconds] [-DSOURCE_DIR=repo] -P BuildPackage.cmake
 #
-# The time stamp is EPOCH, else SOURCE_DATE_EPOCH, else the time of SOURCE_DIR's last commit.
-# Needs wixl and msibuild (Debian: wixl, msitools), touch and perl.
+# BUILD_DIR is the configured Windows build the program comes from: it gives the build's
+# architecture and the product's name, maker and version as the top CMakeLists.txt states
+# them (VERSION overrides the version, for tests of upgrades). The time stamp is EPOCH, else
+# SOURCE_DATE_EPOCH, else the time of SOURCE_DIR's last commit.
+# Needs wixl and msibuild (Debian: wixl, msitools), touch, date and perl.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(arg PROGRAM ARCH VERSION OUT)
+foreach(arg PROGRAM BUILD_DIR OUT)
   if(NOT DEFINED ${arg})
     message(FATAL_ERROR "BuildPackage: ${arg} is not given")
   endif()
 endforeach()
-if(NOT ARCH MATCHES "^(x64|x86)$")
-  message(FATAL_ERROR "BuildPackage: ARCH is x64 or x86, not ${ARCH}")
+load_cache(${BUILD_DIR} READ_WITH_PREFIX build_ CMAKE_PROJECT_VERSION CMAKE_PROJECT_DESCRIPTION
+           VELMAR_MANUFACTURER CMAKE_TOOLCHAIN_FILE)
+set(name "${build_CMAKE_PROJECT_DESCRIPTION}")
+set(manufacturer "${build_VELMAR_MANUFACTURER}")
+if(NOT DEFINED VERSION)
+  set(VERSION ${build_CMAKE_PROJECT_VERSION})
+endif()
+if(build_CMAKE_TOOLCHAIN_FILE MATCHES "x86_64")
+  set(ARCH x64)
+elseif(build_CMAKE_TOOLCHAIN_FILE MATCHES "i686")
+  set(ARCH x86)
+endif()
+if(NOT name OR NOT manufacturer OR NOT VERSION OR NOT DEFINED ARCH)
+  message(FATAL_ERROR "BuildPackage: ${BUILD_DIR} is no configured Windows build")
 endif()
 set(here ${CMAKE_CURRENT_LIST_DIR})
 if(NOT DEFINED SOURCE_DIR)
@@ -63,6 +78,7 @@ file(REMOVE ${OUT})
 execute_process(COMMAND date +%s OUTPUT_VARIABLE started OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${WIXL} -a ${ARCH} -D Arch=${ARCH} -D Version=${VERSION}
+          -D "ProductName=${name}" -D "Manufacturer=${manufacturer}"
           -D ProductCode=${product_code} -D ProgramFile=VelmarPanel.exe -D IconFile=VelmarPanel.ico
           -o ${OUT} ${here}/VelmarPanel.wxs
   WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
@@ -76,7 +92,7 @@ if(ARCH STREQUAL x64)
 else()
   set(platform Intel)
 endif()
-execute_process(COMMAND ${MSIBUILD} ${OUT} -s "Velmar Control Panel ${VERSION} (${ARCH})" Korrel
+execute_process(COMMAND ${MSIBUILD} ${OUT} -s "${name} ${VERSION} (${ARCH})" "${manufacturer}"
                         "${platform};1033" "{${package_code}}"
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${PERL} ${here}/set-package-time.pl ${OUT} ${started} ${ended} ${EPOCH}

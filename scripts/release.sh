@@ -81,8 +81,7 @@ for arch in x64 x86; do
         zip -q -X "$name.zip" VelmarPanel.exe
     )
     echo "release: packaging the $arch program"
-    cmake -DPROGRAM="$stage/VelmarPanel.exe" -DARCH=$arch -DVERSION="$version" \
-        -DOUT="$dist/$name.msi" -DEPOCH="$SOURCE_DATE_EPOCH" -DSOURCE_DIR="$root" \
+    cmake -DPROGRAM="$stage/VelmarPanel.exe" -DBUILD_DIR="$build" -DOUT="$dist/$name.msi" -DEPOCH="$SOURCE_DATE_EPOCH" -DSOURCE_DIR="$root" \
         -P "$root/installer/BuildPackage.cmake"
     cp "$stage/$name.zip" "$stage/$name.debug" "$dist/"
 done

@@ -3,9 +3,10 @@
 # upgrades and removes the packages of a release in one fresh prefix, one step after the
 # other, and the installed program is started as Windows starts it at sign-in.
 #
-#   run-installer-e2e.sh DIST OUT
+#   run-installer-e2e.sh DIST BUILD OUT
 #
-# DIST is a release folder (scripts/release.sh); OUT keeps the prefix, msiexec's logs
+# DIST is a release folder (scripts/release.sh) and BUILD the 64-bit build tree it was made
+# in, for the packages of other versions; OUT keeps the prefix, msiexec's logs
 # (msiexec-*.log), the program's output and the packages made for the upgrade cases.
 # Prints one line per scenario and a closing count; each scenario needs the ones before.
 set -uo pipefail
@@ -13,7 +14,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 dist=$(cd "${1:?release folder}" && pwd)
-out=${2:?output folder}
+build=$(cd "${2:?build tree of the release}" && pwd)
+out=${3:?output folder}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -41,7 +43,7 @@ else older=$((major - 1)).0.0; fi
 rm -rf "$out/program" && mkdir -p "$out/program"
 (cd "$out/program" && unzip -q "$dist/VelmarPanel-$version-x64.zip") || exit 1
 for v in "$newer" "$older"; do
-    cmake -DPROGRAM="$out/program/VelmarPanel.exe" -DARCH=x64 -DVERSION="$v" \
+    cmake -DPROGRAM="$out/program/VelmarPanel.exe" -DBUILD_DIR="$build" -DVERSION="$v" \
         -DOUT="$out/VelmarPanel-$v-x64.msi" -DSOURCE_DIR="$root" \
         -P "$root/installer/BuildPackage.cmake" >"$out/package-$v.log" 2>&1 ||
         { cat "$out/package-$v.log" >&2; exit 1; }
