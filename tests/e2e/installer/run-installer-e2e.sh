@@ -104,11 +104,11 @@ listed_versions() { # [64|32]
             reg_value "$uninstall_key\\$key" DisplayVersion "${1:-64}"
     done
 }
-product_key() { # [64|32]: the Uninstall key of the installed product
+product_key() { # the Uninstall key of the installed 64-bit product
     local key
-    for key in $(wine reg query "$uninstall_key" "/reg:${1:-64}" 2>/dev/null | tr -d '\r' |
+    for key in $(wine reg query "$uninstall_key" /reg:64 2>/dev/null | tr -d '\r' |
         grep -o '{[0-9A-F-]*}$'); do
-        [ "$(reg_value "$uninstall_key\\$key" DisplayName "${1:-64}")" = "$value_name" ] &&
+        [ "$(reg_value "$uninstall_key\\$key" DisplayName)" = "$value_name" ] &&
             echo "$key" && return 0
     done
     return 1
@@ -151,10 +151,9 @@ colours() { convert "$@" -alpha off -format %c histogram:info: | awk '{print $3}
 # The notification area shows the program's icon in its first slot: only the icon's colours
 # on the area's white, the dark blue of the speaker among them.
 tray_shows_program_icon() {
-    local tray x y w h extra
+    local tray h extra
     tray=$(tray_window) && [ -n "$tray" ] || return 1
-    read -r w h < <(xwininfo -id "$tray" | awk '/^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
-        END {print w, h}')
+    h=$(xwininfo -id "$tray" | awk '/^ *Height:/ {print $NF}')
     import -window "$tray" "$out/tray.png" &&
         convert "$out/tray.png" -crop "${h}x${h}+0+0" +repage "$out/tray-icon.png" || return 1
     convert "$root/resources/assets/velmar.ico" -background white -flatten "$out/icon-flat.png"
@@ -223,7 +222,6 @@ sign_in_start_shows_the_icon_and_no_panel() {
 second_start_with_tray_changes_nothing() {
     program_running || fail "no program running" || return 1
     local pid code=0
-    start=$SECONDS
     wine "C:\\Program Files\\Velmar Control Panel\\VelmarPanel.exe" /tray \
         >>"$out/program.log" 2>&1 &
     pid=$!
@@ -340,6 +338,8 @@ package32_installs_into_the_32bit_folder_and_view() {
     local expected='"C:\Program Files (x86)\Velmar Control Panel\VelmarPanel.exe" /tray'
     [ "$(run_value 32)" = "$expected" ] || fail "32-bit Run value \"$(run_value 32)\"" || return 1
     [ -z "$(run_value 64)" ] || fail "a Run value in the 64-bit view" || return 1
+    [ "$(listed_versions 32 | tr '\n' ' ')" = "$version " ] ||
+        fail "Programs and Features lists: $(listed_versions 32 | tr '\n' ' ')" || return 1
     start_from_run_value 32 && wait_until 60 tray_shows_program_icon ||
         fail "the 32-bit program's icon did not appear" || return 1
     no_panel || fail "a panel is shown" || return 1
@@ -347,7 +347,8 @@ package32_installs_into_the_32bit_folder_and_view() {
     [ "$msiexec_code" -eq 0 ] || fail "msiexec /x ended with $msiexec_code" || return 1
     wait_until 15 program_ended || fail "the running copy still runs" || return 1
     wait "$program_pid" 2>/dev/null
-    [ ! -e "$program_dir32" ] && [ -z "$(shortcuts)" ] && [ -z "$(run_value 32)" ] ||
+    [ ! -e "$program_dir32" ] && [ -z "$(shortcuts)" ] && [ -z "$(run_value 32)" ] &&
+        [ -z "$(listed_versions 32)" ] ||
         fail "the uninstall left something" || return 1
 }
 
