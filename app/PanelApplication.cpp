@@ -6,7 +6,9 @@
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,11 +22,40 @@ static_assert(kKeptStyle == 0x3F35FFFF, "the style bits the panel window keeps")
 
 } // namespace
 
-PanelApplication::PanelApplication() = default;
+PanelApplication::PanelApplication(StartRequest request) : request_(request) {}
 
 PanelApplication::~PanelApplication() = default;
 
+PanelApplication::StartRequest PanelApplication::startRequest(const char* commandLine) {
+    StartRequest request = StartRequest::open;
+    const char* p = commandLine ? commandLine : "";
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        // A word is what lies between blanks; quotes only group, as the loader's rules have it.
+        std::string word;
+        bool quoted = false;
+        for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+            if (*p == '"')
+                quoted = !quoted;
+            else
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        }
+        // An uninstaller asking the program to end must never get a panel instead.
+        if (word == "/exit")
+            request = StartRequest::exit;
+        else if (word == "/tray" && request != StartRequest::exit)
+            request = StartRequest::tray;
+    }
+    return request;
+}
+
 int PanelApplication::run() {
+    if (request_ == StartRequest::exit) {
+        closeRunningCopy();
+        return 0;
+    }
+
     bool existed = false;
     trayWindow_ = findOrCreateTrayWindow(moduleInstance(), existed);
     if (!trayWindow_) {
@@ -34,7 +65,10 @@ int PanelApplication::run() {
         box.error("The Velmar Control Panel could not create its notification window.");
         return -1;
     }
-    PostMessageA(trayWindow_, kOpenRequest, 0, 0);
+    // At sign-in the program belongs in the tray; a panel popping up there, or a running
+    // one jumping to the front, would be in the user's way.
+    if (request_ != StartRequest::tray)
+        PostMessageA(trayWindow_, kOpenRequest, 0, 0);
     if (existed)
         return 0;
     cardChangedMessage_ = RegisterWindowMessageA(cardnotice::kMessageName);
@@ -129,6 +163,20 @@ void PanelApplication::addMenuItem(HMENU menu, UINT id, const char* text) {
     item.cch = static_cast<UINT>(std::strlen(text));
     // By command, at the new item's own identifier, which no item has yet: appended.
     InsertMenuItemA(menu, id, FALSE, &item);
+}
+
+void PanelApplication::closeRunningCopy() {
+    HWND running = FindWindowA(kTrayClassName, nullptr);
+    if (!running)
+        return;
+    // The same command as the menu's, so a running copy closes an open panel and removes
+    // its icon as it does for the user.
+    PostMessageA(running, WM_COMMAND, kExitCommand, 0);
+    // The copy destroys its tray window as the last thing before it ends; its files are free
+    // a moment later. A copy that hangs is left to the caller after the wait.
+    constexpr DWORD kPollMs = 50;
+    for (DWORD waited = 0; IsWindow(running) && waited < kExitWaitMs; waited += kPollMs)
+        Sleep(kPollMs);
 }
 
 void PanelApplication::trayCallback(WPARAM, LPARAM lParam) {

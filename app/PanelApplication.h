@@ -1,6 +1,8 @@
 // The Velmar control panel as an application: it stays in the notification area with an
 // icon and an "Open"/"Exit" menu, and shows the mixer panel on demand. A second copy of
-// the program only asks the first to open its panel and ends.
+// the program only asks the first to open its panel and ends. Started with /tray (as at
+// sign-in) it shows the icon alone; with /exit it asks a running copy to end, for the
+// uninstaller, and starts nothing itself.
 #pragma once
 
 #include "app/XApplication.h"
@@ -23,7 +25,14 @@ public:
     static constexpr const char* kTrayClassName = cardnotice::kPanelWindowClass;
     static constexpr const char* kTrayTip = "Korrel Velmar Control Panel";
 
-    PanelApplication();
+    // What a start is asked to do. Every other word of the command line is ignored, so
+    // shortcuts made for any version keep working.
+    enum class StartRequest { open, tray, exit };
+    static StartRequest startRequest(const char* commandLine);
+    // How long /exit waits for the running copy's tray window to go, in milliseconds.
+    static constexpr DWORD kExitWaitMs = 10000;
+
+    explicit PanelApplication(StartRequest request = StartRequest::open);
     ~PanelApplication() override;
 
     int run() override;
@@ -44,6 +53,8 @@ public:
     // Adds, changes or (with a null icon) removes the notification icon.
     void setTrayIcon(HICON icon, HWND window, UINT callbackMessage, const char* tip);
     static void addMenuItem(HMENU menu, UINT id, const char* text);
+    // Chooses "Exit" in the running copy's tray window and waits until that window is gone.
+    static void closeRunningCopy();
 
     static LRESULT CALLBACK trayWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -54,6 +65,7 @@ public:
     HICON trayIcon() const { return trayIcon_; }
 
 private:
+    StartRequest request_;
     MixerPanel* panel_ = nullptr;          // owned while open
     TRResourceStore* resources_ = nullptr; // lives in run's frame
     HWND trayWindow_ = nullptr;

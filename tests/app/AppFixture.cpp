@@ -31,8 +31,13 @@ OtherCopy::~OtherCopy() {
 }
 
 LRESULT CALLBACK OtherCopy::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (liveCopy && message >= WM_USER + 1 && message <= WM_USER + 4)
+    if (liveCopy && ((message >= WM_USER + 1 && message <= WM_USER + 4) || message == WM_COMMAND))
         liveCopy->received_.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+    // "Exit" ends the copy: its window goes, as a real copy's does.
+    if (liveCopy && message == WM_COMMAND && LOWORD(wParam) == PanelApplication::kExitCommand) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -50,15 +55,15 @@ void AppTest::TearDown() {
     host::reset();
 }
 
-int AppTest::runProgram(const Steps& steps) {
+int AppTest::runProgram(const Steps& steps, const char* commandLine) {
     testsupport::IdleScript script(steps, [] {
         ADD_FAILURE() << "the program was still running after the last step";
         if (PanelApplication* app = application())
             app->exitCommand(trayWindow());
     });
-    const int exitCode = script.run([] {
-        char commandLine[] = "";
-        return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+    std::string line = commandLine;
+    const int exitCode = script.run([&line] {
+        return WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
     });
     stepsRun = script.stepsRun();
     EXPECT_TRUE(script.allStepsRan()) << "the program ended before every step ran";

@@ -35,7 +35,7 @@ public:
     OtherCopy& operator=(const OtherCopy&) = delete;
 
     HWND window() const { return window_; }
-    // Messages 1025 to 1028 that reached the window, in order.
+    // Messages 1025 to 1028 and menu commands that reached the window, in order.
     const std::vector<MSG>& received() const { return received_; }
 
 private:
@@ -53,7 +53,7 @@ protected:
     // Calls WinMain as the loader does and gives it the steps, each once the program has
     // dispatched everything the step before caused and waits again. A program still
     // running after the last step fails the test and is ended through "Exit".
-    int runProgram(const Steps& steps);
+    int runProgram(const Steps& steps, const char* commandLine = "");
 
     // ---- the user's actions ----
     // Clicks the tray icon and chooses the item in the menu that opens (null: closes the
