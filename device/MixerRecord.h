@@ -46,6 +46,13 @@ inline uint8_t maskOf(int index) {
     return static_cast<uint8_t>(1u << index);
 }
 
+// A record describes something when it has a group with channels, a sync source or the
+// input-monitor switch; one that does not is no card to show.
+inline bool describesSomething(const MixerState& state) {
+    return state.output.channelCount > 0 || state.input.channelCount > 0 ||
+           state.monitor.channelCount > 0 || state.sync.count > 0 || state.inputMonitorPresent != 0;
+}
+
 // A range the fader accepts; the others leave it at its own default range.
 inline bool hasRange(const FaderLevel& level) {
     return level.min < level.max;

@@ -1,6 +1,7 @@
 #include "device/TRDevice.h"
 
 #include "device/DriverContract.h"
+#include "device/MixerRecord.h"
 
 #include <cstring>
 
@@ -49,6 +50,5 @@ bool TRDevice::writeState(MixerState& state) {
 }
 
 bool TRDevice::isValid(const MixerState& state) {
-    return state.output.channelCount > 0 || state.input.channelCount > 0 ||
-           state.monitor.channelCount > 0 || state.sync.count > 0 || state.inputMonitorPresent != 0;
+    return mixerrecord::describesSomething(state);
 }

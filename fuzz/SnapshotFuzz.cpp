@@ -7,6 +7,7 @@
 #include "card/VirtualCard.h"
 #include "ctl/Snapshot.h"
 #include "ctl/SnapshotReader.h"
+#include "device/MixerRecord.h"
 #include "device/MixerState.h"
 
 #include <array>
@@ -20,12 +21,6 @@ namespace {
 constexpr size_t kRecordSize = sizeof(MixerState);
 using Owned = std::array<bool, kRecordSize>;
 
-int usedSlots(int32_t count) {
-    return count < 0 ? 0 : count > 8 ? 8 : count;
-}
-int usedFaders(int16_t count) {
-    return count == -1 ? 1 : usedSlots(count);
-}
 
 void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
     const size_t at =
@@ -45,9 +40,9 @@ Owned ownedBytes(const MixerState& s) {
     }
     for (auto member : {&MixerState::output, &MixerState::input, &MixerState::monitor}) {
         const MixerGroup& group = s.*member;
-        for (int c = 0; c < usedSlots(group.channelCount); ++c) {
+        for (int c = 0; c < mixerrecord::usedChannels(group); ++c) {
             const MixerChannel& channel = group.channels[c];
-            const int faders = usedFaders(channel.faderCount);
+            const int faders = mixerrecord::usedFaders(channel);
             if (faders > 0 && channel.muteAvailable)
                 own(owned, s, &channel.muteOn, 1);
             if (faders > 1)
@@ -71,8 +66,8 @@ void checkApplied(const Snapshot& snapshot, const MixerState& card) {
     for (auto member : {&MixerState::output, &MixerState::input, &MixerState::monitor}) {
         const MixerGroup& was = card.*member;
         const MixerGroup& is = changed.*member;
-        for (int c = 0; c < usedSlots(is.channelCount); ++c)
-            for (int f = 0; f < usedFaders(is.channels[c].faderCount); ++f) {
+        for (int c = 0; c < mixerrecord::usedChannels(is); ++c)
+            for (int f = 0; f < mixerrecord::usedFaders(is.channels[c]); ++f) {
                 const FaderLevel& level = is.channels[c].faders[f];
                 if (level.value != was.channels[c].faders[f].value)
                     FUZZ_CHECK(level.min <= level.value && level.value <= level.max);

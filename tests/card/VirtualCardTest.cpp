@@ -13,11 +13,6 @@ constexpr uint32_t kRecord = sizeof(MixerState);
 constexpr MixerGroup MixerState::*kGroups[] = {&MixerState::output, &MixerState::input,
                                                &MixerState::monitor};
 
-// What the panel's reader accepts as a record worth showing.
-bool isValid(const MixerState& s) {
-    return s.output.channelCount > 0 || s.input.channelCount > 0 || s.monitor.channelCount > 0 ||
-           s.sync.count > 0 || s.inputMonitorPresent != 0;
-}
 
 bool sameBytes(const MixerState& a, const MixerState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -106,7 +101,7 @@ TEST(CardPresets, EveryPresetIsWellFormed) {
             EXPECT_LT(length, 64u);
         }
         EXPECT_EQ(s.writeMark, 0);
-        EXPECT_EQ(isValid(s), preset != CardPreset::Empty);
+        EXPECT_EQ(mixerrecord::describesSomething(s), preset != CardPreset::Empty);
     }
 }
 
@@ -443,7 +438,7 @@ TEST(CardFaults, InvalidRecordKeepsWhatDoesNotMakeItValid) {
         VirtualCard card(preset);
         card.setFault(CardFault::InvalidRecord);
         MixerState s = readBack(card);
-        EXPECT_FALSE(isValid(s));
+        EXPECT_FALSE(mixerrecord::describesSomething(s));
         EXPECT_EQ(
             std::memcmp(s.output.channels, card.state().output.channels, sizeof s.output.channels),
             0);
@@ -456,7 +451,7 @@ TEST(CardFaults, InvalidRecordWinsOverCountsAboveTheLimit) {
     VirtualCard card(CardPreset::Typical);
     card.setFault(CardFault::CountsAboveLimit);
     card.setFault(CardFault::InvalidRecord);
-    EXPECT_FALSE(isValid(readBack(card)));
+    EXPECT_FALSE(mixerrecord::describesSomething(readBack(card)));
 }
 
 // Each hostile answer, checked by the property a defensive reader must cope with.
