@@ -130,19 +130,6 @@ TRResourceStore& resources() {
     return *store;
 }
 
-std::vector<TRWidget*> subtree(TRWidget* w) {
-    std::vector<TRWidget*> all;
-    for (int i = 0; i < w->childCount(); ++i) {
-        TRWidget* c = w->childAt(i);
-        if (!c)
-            continue;
-        all.push_back(c);
-        for (TRWidget* below : subtree(c))
-            all.push_back(below);
-    }
-    return all;
-}
-
 template <typename T>
 std::vector<T*> widgetsOf(TRWidget* root) {
     std::vector<T*> found;

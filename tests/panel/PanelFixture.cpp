@@ -90,19 +90,6 @@ int trackTop(const TRFader& fader) {
     return fader.getRect().y + 10;
 }
 
-std::vector<TRWidget*> subtree(TRWidget* w) {
-    std::vector<TRWidget*> all;
-    for (int i = 0; i < w->childCount(); ++i) {
-        TRWidget* c = w->childAt(i);
-        if (!c)
-            continue;
-        all.push_back(c);
-        for (TRWidget* below : subtree(c))
-            all.push_back(below);
-    }
-    return all;
-}
-
 void PanelTest::SetUp() {
     host::reset();
     TRByteBuffer text;

@@ -114,7 +114,4 @@ private:
     testsupport::LeakGuard leaks_;
 };
 
-// Every widget below w, in tree order.
-std::vector<TRWidget*> subtree(TRWidget* w);
-
 } // namespace paneltest

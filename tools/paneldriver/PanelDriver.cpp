@@ -178,3 +178,16 @@ PanelDriver::Choice PanelDriver::choose(TRComboBox* combo, int index) const {
     host::click(window(), at->x, at->y);
     return Choice::Chosen;
 }
+
+std::vector<TRWidget*> subtree(TRWidget* w) {
+    std::vector<TRWidget*> all;
+    for (int i = 0; i < w->childCount(); ++i) {
+        TRWidget* c = w->childAt(i);
+        if (!c)
+            continue;
+        all.push_back(c);
+        for (TRWidget* below : subtree(c))
+            all.push_back(below);
+    }
+    return all;
+}

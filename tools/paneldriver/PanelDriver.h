@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TRButton;
 class TRComboBox;
@@ -28,6 +29,9 @@ struct GroupWidgets {
     TRLabel* labels[8] = {};        // side by side only
     StripWidgets strips[8];
 };
+
+// Every widget below w, in tree order.
+std::vector<TRWidget*> subtree(TRWidget* w);
 
 class PanelDriver {
 public:
