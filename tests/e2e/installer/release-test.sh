@@ -129,5 +129,22 @@ programs_are_stripped_and_linked() {
 check "the programs carry no debug information, only a link to their debug file" \
     programs_are_stripped_and_linked
 
+# A package made within seconds of its time stamp, as when a build follows its commit at
+# once: the clock's times that wixl wrote and the time stamp then lie close together.
+package_made_at_its_time_stamp() {
+    local now times
+    now=$(date +%s)
+    rm -f "$out/now.msi"
+    timeout 120 cmake -DPROGRAM="$out/build-a/x64/release/VelmarPanel.exe" \
+        -DCTL_PROGRAM="$out/build-a/x64/release/VelmarCtl.exe" -DBUILD_DIR="$out/build-a/x64" \
+        -DOUT="$out/now.msi" -DEPOCH="$now" -DSOURCE_DIR="$root" \
+        -P "$root/installer/BuildPackage.cmake" >"$out/now.log" 2>&1 ||
+        { echo "      the package was not made: $(tail -n 3 "$out/now.log")"; return 1; }
+    times=$(TZ=UTC msiinfo suminfo "$out/now.msi" | sed -n 's/^\(Created\|Last saved\): //p' |
+        while read -r stamp; do TZ=UTC date -d "$stamp" +%s; done | tr '\n' ' ')
+    [ "$times" = "$now $now " ] || { echo "      times: $times, not $now"; return 1; }
+}
+check "a package made right at its time stamp gets it" package_made_at_its_time_stamp
+
 echo "release-test: $failed failed"
 [ "$failed" -eq 0 ]
