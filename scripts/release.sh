@@ -78,7 +78,7 @@ for arch in x64 x86; do
     # GCC takes the last map that fits a path, so the build tree's comes after the
     # checkout's, which fits it too when the tree lies inside the checkout.
     flags="-g -ffile-prefix-map=$root=/velmar -ffile-prefix-map=$build=/velmar/build"
-    echo "release: building the $arch program"
+    echo "release: building the $arch programs"
     cmake -S "$root" -B "$build" -G "Unix Makefiles" \
         --toolchain "$root/cmake/$toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVELMAR_TESTS=OFF -DVELMAR_BENCHMARKS=OFF \
