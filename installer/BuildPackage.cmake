@@ -1,9 +1,11 @@
 # Makes one Windows Installer package of the program with wixl, the same bytes every time
-# for the same program file, product and time stamp. Run as a script:
+# for the same program files, product and time stamp. Run as a script:
 #
-#   cmake -DPROGRAM=VelmarPanel.exe -DBUILD_DIR=windows-build -DOUT=pkg.msi
-#         [-DVERSION=1.2.3] [-DEPOCH=seconds] [-DSOURCE_DIR=repo] -P BuildPackage.cmake
+#   cmake -DPROGRAM=VelmarPanel.exe -DCTL_PROGRAM=VelmarCtl.exe -DBUILD_DIR=windows-build
+#         -DOUT=pkg.msi [-DVERSION=1.2.3] [-DEPOCH=seconds] [-DSOURCE_DIR=repo]
+#         -P BuildPackage.cmake
 #
+# PROGRAM is the panel and CTL_PROGRAM the command-line program installed beside it.
 # BUILD_DIR is the configured Windows build the program comes from: it gives the build's
 # architecture and the product's name, maker and version as the top CMakeLists.txt states
 # them (VERSION overrides the version, for tests of upgrades). The time stamp is EPOCH, else
@@ -11,7 +13,7 @@
 # Needs wixl and msibuild (Debian: wixl, msitools), touch, date and perl.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(arg PROGRAM BUILD_DIR OUT)
+foreach(arg PROGRAM CTL_PROGRAM BUILD_DIR OUT)
   if(NOT DEFINED ${arg})
     message(FATAL_ERROR "BuildPackage: ${arg} is not given")
   endif()
@@ -59,8 +61,10 @@ set(stage ${OUT}.stage)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage})
 file(COPY_FILE ${PROGRAM} ${stage}/VelmarPanel.exe)
+file(COPY_FILE ${CTL_PROGRAM} ${stage}/VelmarCtl.exe)
 file(COPY_FILE ${SOURCE_DIR}/resources/assets/velmar.ico ${stage}/VelmarPanel.ico)
-execute_process(COMMAND touch -d @${EPOCH} ${stage}/VelmarPanel.exe ${stage}/VelmarPanel.ico
+execute_process(COMMAND touch -d @${EPOCH} ${stage}/VelmarPanel.exe ${stage}/VelmarCtl.exe
+                        ${stage}/VelmarPanel.ico
                 COMMAND_ERROR_IS_FATAL ANY)
 
 # The product code changes with every version and build, as a major upgrade needs; the
@@ -69,9 +73,11 @@ execute_process(COMMAND touch -d @${EPOCH} ${stage}/VelmarPanel.exe ${stage}/Vel
 set(namespace 7D3B9C2E-5A41-4F8E-9B6D-0C2A8E4F1D35)
 string(UUID product_code NAMESPACE ${namespace} NAME "product ${ARCH} ${VERSION}" TYPE SHA1 UPPER)
 file(SHA256 ${PROGRAM} program_hash)
+file(SHA256 ${CTL_PROGRAM} ctl_hash)
 file(SHA256 ${here}/VelmarPanel.wxs source_hash)
 string(UUID package_code NAMESPACE ${namespace}
-       NAME "package ${ARCH} ${VERSION} ${EPOCH} ${program_hash} ${source_hash}" TYPE SHA1 UPPER)
+       NAME "package ${ARCH} ${VERSION} ${EPOCH} ${program_hash} ${ctl_hash} ${source_hash}"
+       TYPE SHA1 UPPER)
 
 file(REMOVE ${OUT})
 # The clock, not CMake's TIMESTAMP, which answers SOURCE_DATE_EPOCH when that is set.
@@ -79,7 +85,8 @@ execute_process(COMMAND date +%s OUTPUT_VARIABLE started OUTPUT_STRIP_TRAILING_W
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${WIXL} -a ${ARCH} -D Arch=${ARCH} -D Version=${VERSION}
           -D "ProductName=${name}" -D "Manufacturer=${manufacturer}"
-          -D ProductCode=${product_code} -D ProgramFile=VelmarPanel.exe -D IconFile=VelmarPanel.ico
+          -D ProductCode=${product_code} -D ProgramFile=VelmarPanel.exe -D CtlFile=VelmarCtl.exe
+          -D IconFile=VelmarPanel.ico
           -o ${OUT} ${here}/VelmarPanel.wxs
   WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND date +%s OUTPUT_VARIABLE ended OUTPUT_STRIP_TRAILING_WHITESPACE)

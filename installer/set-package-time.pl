@@ -16,15 +16,16 @@ open(my $in, '<:raw', $package) or die "$package: $!\n";
 my $data = do { local $/; <$in> };
 close($in);
 
-my $found = 0;
+# The places are found first and patched after: a change to the string restarts the match
+# at its beginning, and would find the new value again when EPOCH lies inside the window too
+# (a package made within seconds of its commit).
+my @places;
 while ($data =~ /\x40\x00\x00\x00(.{8})/sg) {
-    my $at = pos($data) - 8;
     my $value = unpack('Q<', $1);
-    next if $value < $low || $value > $high;
-    substr($data, $at, 8) = pack('Q<', $ticks->($epoch));
-    $found++;
+    push(@places, pos($data) - 8) unless $value < $low || $value > $high;
 }
-die "$package: found $found time stamps, not 2\n" unless $found == 2;
+die "$package: found " . scalar(@places) . " time stamps, not 2\n" unless @places == 2;
+substr($data, $_, 8) = pack('Q<', $ticks->($epoch)) for @places;
 
 open(my $out, '>:raw', $package) or die "$package: $!\n";
 print $out $data;

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds a release: both Windows programs (64-bit and 32-bit) in release mode from fresh
-# build trees, each stripped with its debug information kept beside it in a file of its own
-# (linked from the program by a .gnu_debuglink section), their Windows Installer packages,
-# a zip of each bare program, and SHA256SUMS over all of it.
+# Builds a release: both Windows builds (64-bit and 32-bit) of the panel, VelmarPanel.exe, and
+# of the command-line program, VelmarCtl.exe, in release mode from fresh build trees, each
+# program stripped with its debug information kept beside it in a file of its own (linked
+# from the program by a .gnu_debuglink section), the Windows Installer package of each
+# build, a zip of each build's bare programs, and SHA256SUMS over all of it.
 #
 #   scripts/release.sh [DIST_DIR]      # default: dist/
 #
 # DIST_DIR then holds, for ARCH x64 and x86 and the project's VERSION:
 #   VelmarPanel-VERSION-ARCH.msi     the package
-#   VelmarPanel-VERSION-ARCH.zip     VelmarPanel.exe alone, for people who do not install
-#   VelmarPanel-VERSION-ARCH.debug   the program's debug information
+#   VelmarPanel-VERSION-ARCH.zip     VelmarPanel.exe and VelmarCtl.exe, for people who do
+#                                    not install
+#   VelmarPanel-VERSION-ARCH.debug   the panel's debug information
+#   VelmarCtl-VERSION-ARCH.debug     the command-line program's debug information
 #   SHA256SUMS
 # Two runs from the same commit write the same bytes: every time stamp that the linker,
 # objcopy, the cabinet, the package and the zip keep is the commit's time (or
@@ -41,8 +44,28 @@ fi
 # local times.
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 jobs=$(nproc 2>/dev/null || echo 2)
+# Each program of a build: its target, which is also its file's name, and its folder in the
+# build tree.
+programs=(VelmarPanel:app VelmarCtl:ctl)
 
-rm -rf "$dist"/VelmarPanel-* "$dist/SHA256SUMS"
+# Strips a built program into STAGE/PROGRAM.exe and keeps its debug information in
+# STAGE/PROGRAM-VERSION-ARCH.debug, which the program names in its debug link. The link
+# names the debug file as it is given here, so it is made under its final name in the
+# program's folder.
+strip_program() { # TRIPLE BUILT STAGE PROGRAM DEBUG_NAME
+    local triple=$1 built=$2 stage=$3 program=$4 debug=$5
+    cp "$built" "$stage/$debug.full"
+    (
+        cd "$stage"
+        "$triple-objcopy" --only-keep-debug "$debug.full" "$debug.debug"
+        "$triple-strip" --strip-all "$debug.full" -o "$program.exe"
+        "$triple-objcopy" --add-gnu-debuglink="$debug.debug" "$program.exe"
+        touch -d "@$SOURCE_DATE_EPOCH" "$program.exe" "$debug.debug"
+        rm -f "$debug.full"
+    )
+}
+
+rm -rf "$dist"/VelmarPanel-* "$dist"/VelmarCtl-* "$dist/SHA256SUMS"
 for arch in x64 x86; do
     case $arch in
     x64) triple=x86_64-w64-mingw32 toolchain=mingw-x86_64 ;;
@@ -55,37 +78,35 @@ for arch in x64 x86; do
     # GCC takes the last map that fits a path, so the build tree's comes after the
     # checkout's, which fits it too when the tree lies inside the checkout.
     flags="-g -ffile-prefix-map=$root=/velmar -ffile-prefix-map=$build=/velmar/build"
-    echo "release: building the $arch program"
+    echo "release: building the $arch programs"
     cmake -S "$root" -B "$build" -G "Unix Makefiles" \
         --toolchain "$root/cmake/$toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVELMAR_TESTS=OFF -DVELMAR_BENCHMARKS=OFF \
         -DVELMAR_WERROR=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS="-static-libgcc -static-libstdc++ -static" >"$build/configure.log"
-    cmake --build "$build" --target VelmarPanel -j "$jobs" >"$build/build.log" ||
+    cmake --build "$build" --target "${programs[@]%%:*}" -j "$jobs" >"$build/build.log" ||
         { cat "$build/build.log" >&2; exit 1; }
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     name=VelmarPanel-$version-$arch
 
-    # The debug link names the debug file as it is given here, so it is made under its
-    # final name in the program's folder.
     stage=$build/release
     mkdir -p "$stage"
-    cp "$build/app/VelmarPanel.exe" "$stage/$name.full"
-    (
-        cd "$stage"
-        "$triple-objcopy" --only-keep-debug "$name.full" "$name.debug"
-        "$triple-strip" --strip-all "$name.full" -o VelmarPanel.exe
-        "$triple-objcopy" --add-gnu-debuglink="$name.debug" VelmarPanel.exe
-        touch -d "@$SOURCE_DATE_EPOCH" VelmarPanel.exe "$name.debug"
-        rm -f "$name.zip"
-        zip -q -X "$name.zip" VelmarPanel.exe
-    )
-    echo "release: packaging the $arch program"
-    cmake -DPROGRAM="$stage/VelmarPanel.exe" -DBUILD_DIR="$build" -DOUT="$dist/$name.msi" -DEPOCH="$SOURCE_DATE_EPOCH" -DSOURCE_DIR="$root" \
-        -P "$root/installer/BuildPackage.cmake"
-    cp "$stage/$name.zip" "$stage/$name.debug" "$dist/"
+    exes=()
+    for entry in "${programs[@]}"; do
+        program=${entry%%:*}
+        strip_program "$triple" "$build/${entry#*:}/$program.exe" "$stage" "$program" \
+            "$program-$version-$arch"
+        exes+=("$program.exe")
+        cp "$stage/$program-$version-$arch.debug" "$dist/"
+    done
+    (cd "$stage" && rm -f "$name.zip" && zip -q -X "$name.zip" "${exes[@]}")
+    cp "$stage/$name.zip" "$dist/"
+    echo "release: packaging the $arch programs"
+    cmake -DPROGRAM="$stage/VelmarPanel.exe" -DCTL_PROGRAM="$stage/VelmarCtl.exe" \
+        -DBUILD_DIR="$build" -DOUT="$dist/$name.msi" -DEPOCH="$SOURCE_DATE_EPOCH" \
+        -DSOURCE_DIR="$root" -P "$root/installer/BuildPackage.cmake"
 done
 
-(cd "$dist" && sha256sum VelmarPanel-* >SHA256SUMS)
+(cd "$dist" && sha256sum VelmarPanel-* VelmarCtl-* >SHA256SUMS)
 echo "release: $dist"
-(cd "$dist" && ls -l VelmarPanel-* SHA256SUMS)
+(cd "$dist" && ls -l VelmarPanel-* VelmarCtl-* SHA256SUMS)

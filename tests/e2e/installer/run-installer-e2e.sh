@@ -43,7 +43,8 @@ else older=$((major - 1)).0.0; fi
 rm -rf "$out/program" && mkdir -p "$out/program"
 (cd "$out/program" && unzip -q "$dist/VelmarPanel-$version-x64.zip") || exit 1
 for v in "$newer" "$older"; do
-    cmake -DPROGRAM="$out/program/VelmarPanel.exe" -DBUILD_DIR="$build" -DVERSION="$v" \
+    cmake -DPROGRAM="$out/program/VelmarPanel.exe" -DCTL_PROGRAM="$out/program/VelmarCtl.exe" \
+        -DBUILD_DIR="$build" -DVERSION="$v" \
         -DOUT="$out/VelmarPanel-$v-x64.msi" -DSOURCE_DIR="$root" \
         -P "$root/installer/BuildPackage.cmake" >"$out/package-$v.log" 2>&1 ||
         { cat "$out/package-$v.log" >&2; exit 1; }
@@ -162,6 +163,33 @@ tray_shows_program_icon() {
     [ -z "$extra" ] && colours "$out/tray-icon.png" | grep -qx "#000080"
 }
 
+# --- the command-line program -------------------------------------------------------------
+
+ctl_output=""
+ctl_code=""
+ctl_run() { # WINDOWS_FOLDER ARGUMENTS...: keeps standard output and error and the exit code
+    local folder=$1
+    shift
+    ctl_code=0
+    timeout 60 wine "$folder\\VelmarCtl.exe" "$@" >"$out/ctl-stdout.log" \
+        2>"$out/ctl-stderr.log" || ctl_code=$?
+    ctl_output=$(tr -d '\r' <"$out/ctl-stdout.log")
+}
+# The installed VelmarCtl.exe runs: its help ends with 0 and names the commands, and `list` in
+# a prefix without a card ends with 3, "no card", as scripts are told.
+ctl_runs_from() { # WINDOWS_FOLDER
+    ctl_run "$1" --help
+    [ "$ctl_code" -eq 0 ] || fail "VelmarCtl.exe --help ended with $ctl_code" || return 1
+    grep -q 'list' <<<"$ctl_output" && grep -q 'load' <<<"$ctl_output" ||
+        fail "VelmarCtl.exe --help printed: $(head -c 200 <<<"$ctl_output")" || return 1
+    ctl_run "$1" list
+    [ "$ctl_code" -eq 3 ] || fail "VelmarCtl.exe list without a card ended with $ctl_code" ||
+        return 1
+    grep -q 'no Velmar card' "$out/ctl-stderr.log" ||
+        fail "VelmarCtl.exe list said: $(tr -d '\r' <"$out/ctl-stderr.log" | tail -n 3)" ||
+        return 1
+}
+
 # --- scenarios -----------------------------------------------------------------------------
 
 passed=0
@@ -186,9 +214,12 @@ fail() {
 installs_program_shortcut_and_run_value() {
     msiexec_run install /i "$package"
     [ "$msiexec_code" -eq 0 ] || fail "msiexec /i ended with $msiexec_code" || return 1
-    cmp -s "$program_dir/VelmarPanel.exe" "$out/program/VelmarPanel.exe" ||
-        fail "no VelmarPanel.exe of the release in $program_dir" || return 1
-    [ "$(ls "$program_dir")" = VelmarPanel.exe ] ||
+    local exe
+    for exe in VelmarPanel.exe VelmarCtl.exe; do
+        cmp -s "$program_dir/$exe" "$out/program/$exe" ||
+            fail "no $exe of the release in $program_dir" || return 1
+    done
+    [ "$(ls "$program_dir" | tr '\n' ' ')" = "VelmarCtl.exe VelmarPanel.exe " ] ||
         fail "the folder holds $(ls "$program_dir" | tr '\n' ' ')" || return 1
     [ "$(shortcuts | wc -l)" -eq 1 ] || fail "$(shortcuts | wc -l) Start menu shortcuts" || return 1
     local expected='"C:\Program Files\Velmar Control Panel\VelmarPanel.exe" /tray'
@@ -207,6 +238,10 @@ installs_program_shortcut_and_run_value() {
     icon=$(find "$drive/windows/Installer/$key" -iname VelmarPanel.ico 2>/dev/null | head -n1)
     [ -n "$icon" ] && cmp -s "$icon" "$root/resources/assets/velmar.ico" ||
         fail "no product icon in C:\\windows\\Installer\\$key" || return 1
+}
+
+installed_ctl_runs() {
+    ctl_runs_from 'C:\Program Files\Velmar Control Panel'
 }
 
 sign_in_start_shows_the_icon_and_no_panel() {
@@ -254,6 +289,10 @@ upgrade_leaves_one_copy_at_the_new_version() {
     [ "$(listed_versions | tr '\n' ' ')" = "$newer " ] ||
         fail "Programs and Features lists: $(listed_versions | tr '\n' ' ')" || return 1
     [ -f "$program_dir/VelmarPanel.exe" ] || fail "the program is gone" || return 1
+    cmp -s "$program_dir/VelmarCtl.exe" "$out/program/VelmarCtl.exe" ||
+        fail "VelmarCtl.exe is not the new version's" || return 1
+    [ "$(ls "$program_dir" | tr '\n' ' ')" = "VelmarCtl.exe VelmarPanel.exe " ] ||
+        fail "the folder holds $(ls "$program_dir" | tr '\n' ' ')" || return 1
     [ "$(shortcuts | wc -l)" -eq 1 ] || fail "$(shortcuts | wc -l) Start menu shortcuts" || return 1
     [ -n "$(run_value)" ] || fail "the upgrade removed the Run value" || return 1
     # Removing the old version ended the copy that ran from its files.
@@ -292,6 +331,7 @@ uninstall_ends_the_running_copy_and_leaves_nothing() {
     wait "$program_pid" 2>/dev/null
     wait_until 15 no_panel || fail "the panel stayed on the screen" || return 1
     wait_until 10 tray_gone || fail "the icon stayed in the notification area" || return 1
+    [ ! -e "$program_dir/VelmarCtl.exe" ] || fail "VelmarCtl.exe is still there" || return 1
     [ ! -e "$program_dir" ] || fail "left: $(find "$program_dir" | tr '\n' ' ')" || return 1
     [ -z "$(shortcuts)" ] || fail "left: $(shortcuts)" || return 1
     [ -z "$(run_value)" ] || fail "the Run value is still there" || return 1
@@ -303,6 +343,7 @@ autostart_off_installs_no_run_value() {
     msiexec_run install-no-autostart /i "$out/VelmarPanel-$older-x64.msi" AUTOSTART=0
     [ "$msiexec_code" -eq 0 ] || fail "msiexec /i ended with $msiexec_code" || return 1
     [ -f "$program_dir/VelmarPanel.exe" ] || fail "no program" || return 1
+    [ -f "$program_dir/VelmarCtl.exe" ] || fail "no VelmarCtl.exe" || return 1
     [ "$(shortcuts | wc -l)" -eq 1 ] || fail "$(shortcuts | wc -l) Start menu shortcuts" || return 1
     [ -z "$(run_value)" ] || fail "Run value \"$(run_value)\"" || return 1
 }
@@ -334,7 +375,9 @@ package32_installs_into_the_32bit_folder_and_view() {
     msiexec_run install-x86 /i "$package32"
     [ "$msiexec_code" -eq 0 ] || fail "msiexec /i ended with $msiexec_code" || return 1
     [ -f "$program_dir32/VelmarPanel.exe" ] || fail "nothing in $program_dir32" || return 1
+    [ -f "$program_dir32/VelmarCtl.exe" ] || fail "no VelmarCtl.exe in $program_dir32" || return 1
     [ ! -e "$program_dir" ] || fail "files in the 64-bit Program Files" || return 1
+    ctl_runs_from 'C:\Program Files (x86)\Velmar Control Panel' || return 1
     local expected='"C:\Program Files (x86)\Velmar Control Panel\VelmarPanel.exe" /tray'
     [ "$(run_value 32)" = "$expected" ] || fail "32-bit Run value \"$(run_value 32)\"" || return 1
     [ -z "$(run_value 64)" ] || fail "a Run value in the 64-bit view" || return 1
@@ -354,6 +397,8 @@ package32_installs_into_the_32bit_folder_and_view() {
 
 scenario "msiexec /i /qn installs the program, the shortcut and the Run value" \
     installs_program_shortcut_and_run_value
+scenario "the installed VelmarCtl.exe runs: --help ends with 0, list without a card with 3" \
+    installed_ctl_runs
 scenario "the Run value's command starts the program with its icon and no panel" \
     sign_in_start_shows_the_icon_and_no_panel
 scenario "a second start with /tray ends with 0 and leaves the running copy alone" \
