@@ -142,7 +142,7 @@ static NTSTATUS plug(Card* card) {
         status = make_card_path(card);
     if (NT_SUCCESS(status))
         card->plugged = TRUE;
-    note(NT_SUCCESS(status) ? "plug\r\n" : "plug failed\r\n");
+    note(NT_SUCCESS(status) ? "plug\n" : "plug failed\n");
     return status;
 }
 
@@ -150,7 +150,7 @@ static NTSTATUS unplug(Card* card) {
     if (!card->plugged)
         return STATUS_SUCCESS;
     card->plugged = FALSE;
-    note("unplug\r\n");
+    note("unplug\n");
     return IoSetDeviceInterfaceState(&card->link, FALSE);
 }
 
@@ -179,7 +179,7 @@ static NTSTATUS serve_card(PIRP irp, PIO_STACK_LOCATION stack) {
     const BOOLEAN write = code == CARD_WRITE_CODE;
     enum CardAnswer answer = card_check_request(code, inLength, outLength);
     if (answer != CARD_ANSWER_SUCCESS) {
-        note("refused request\r\n");
+        note("refused request\n");
         return status_of(answer);
     }
     if (write) {
@@ -189,21 +189,21 @@ static NTSTATUS serve_card(PIRP irp, PIO_STACK_LOCATION stack) {
         else
             status = caller_output_buffer(irp, code, inLength, outLength, g.handed.bytes);
         if (!NT_SUCCESS(status)) {
-            note("write unreadable\r\n");
+            note("write unreadable\n");
             return status;
         }
         append(CARD_WRITES_FILE, g.handed.bytes, CARD_RECORD_SIZE);
         if (g.faults & CARD_FAIL_WRITE) {
-            note("write failed\r\n");
+            note("write failed\n");
             return STATUS_UNSUCCESSFUL;
         }
         card_take(&g.state, &g.handed);
-        note("write\r\n");
+        note("write\n");
     } else if (g.faults & CARD_FAIL_READ) {
-        note("read failed\r\n");
+        note("read failed\n");
         return STATUS_UNSUCCESSFUL;
     } else {
-        note("read\r\n");
+        note("read\n");
     }
     card_answer(&g.state, g.faults, &g.reply);
     RtlCopyMemory(irp->AssociatedIrp.SystemBuffer, g.reply.bytes, CARD_RECORD_SIZE);
@@ -250,7 +250,7 @@ static NTSTATUS dispatch_create(PDEVICE_OBJECT device, PIRP irp) {
         lock();
         if (g.faults & CARD_REFUSE_OPEN)
             status = STATUS_ACCESS_DENIED;
-        note(NT_SUCCESS(status) ? "open\r\n" : "open refused\r\n");
+        note(NT_SUCCESS(status) ? "open\n" : "open refused\n");
         unlock();
     }
     return complete(irp, status);
@@ -260,7 +260,7 @@ static NTSTATUS dispatch_close(PDEVICE_OBJECT device, PIRP irp) {
     irp->IoStatus.Information = 0;
     if (device != g.control) {
         lock();
-        note("close\r\n");
+        note("close\n");
         unlock();
     }
     return complete(irp, STATUS_SUCCESS);
@@ -298,7 +298,7 @@ static NTSTATUS dispatch_pnp(PDEVICE_OBJECT device, PIRP irp) {
     case IRP_MN_SURPRISE_REMOVAL:
     case IRP_MN_REMOVE_DEVICE: {
         lock();
-        note(stack->MinorFunction == IRP_MN_REMOVE_DEVICE ? "remove\r\n" : "surprise removal\r\n");
+        note(stack->MinorFunction == IRP_MN_REMOVE_DEVICE ? "remove\n" : "surprise removal\n");
         unplug(card);
         const BOOLEAN remove = stack->MinorFunction == IRP_MN_REMOVE_DEVICE;
         if (remove)
@@ -326,8 +326,8 @@ static NTSTATUS dispatch_pnp(PDEVICE_OBJECT device, PIRP irp) {
     case IRP_MN_CANCEL_STOP_DEVICE:
     case IRP_MN_STOP_DEVICE:
         lock();
-        note(stack->MinorFunction == IRP_MN_QUERY_REMOVE_DEVICE ? "query remove\r\n"
-                                                                 : "pnp state\r\n");
+        note(stack->MinorFunction == IRP_MN_QUERY_REMOVE_DEVICE ? "query remove\n"
+                                                                 : "pnp state\n");
         unlock();
         irp->IoStatus.Status = STATUS_SUCCESS;
         return pass_down(card, irp);
@@ -372,7 +372,7 @@ static NTSTATUS add_device(PDRIVER_OBJECT driver, PDEVICE_OBJECT physical) {
     device->Flags &= ~DO_DEVICE_INITIALIZING;
     lock();
     g.card = card;
-    note("add device\r\n");
+    note("add device\n");
     unlock();
     return STATUS_SUCCESS;
 }
