@@ -274,8 +274,9 @@ fault_gives_what_the_desktop_gives() { # FAULT
             "\"$(host_title "$expected")\" $(host_size "$expected")" || return 1
     # What the program asked of the card; the panel shows what it makes of the answer.
     case "$fault" in
-    refuse-open) wait_until 10 logged_since "$lines" "open refused" ||
-        fail "the program never tried to open the card" || return 1 ;;
+    # The driver takes its CONTROL link away, so the open never reaches it.
+    refuse-open) ! requests_since "$lines" | grep -q "^open\|^read" ||
+        fail "the card was opened all the same" || return 1 ;;
     fail-read) wait_until 10 logged_since "$lines" "read failed" ||
         fail "the program never read the card" || return 1 ;;
     *) wait_until 10 logged_since "$lines" read || fail "the program never read the card" ||

@@ -13,10 +13,17 @@
 static const GUID kCardInterface = {
     0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
 
+/* An interface class of the test card alone, switched on and off once the card's path is in
+ * place: Wine broadcasts DBT_DEVNODES_CHANGED when the card's interface is switched on, which
+ * may reach a program before the path is redirected; this second change tells it again. */
+static const GUID kNudgeInterface = {
+    0x6B2B6D36, 0x1C59, 0x4C43, {0x9F, 0x0E, 0x3C, 0x1D, 0x0C, 0x5E, 0x7A, 0x11}};
+
 typedef struct Card {
     PDEVICE_OBJECT self;  /* the function device, named, opened through CONTROL */
     PDEVICE_OBJECT lower; /* the root enumerator's device below it */
     UNICODE_STRING link;  /* the interface's symbolic link */
+    UNICODE_STRING nudge; /* the second interface's */
     BOOLEAN registered;
     BOOLEAN plugged;
     HANDLE folder; /* the object directory the interface's link points at */
@@ -113,6 +120,19 @@ static NTSTATUS make_link(const WCHAR* from, const WCHAR* to) {
     return IoCreateSymbolicLink(&link, &target);
 }
 
+/* Wine 8.0 gives the caller a handle even when the driver fails IRP_MJ_CREATE, so a card
+ * that refuses to be opened also takes its CONTROL link away: the open then fails before it
+ * reaches the driver, with "not found" where Windows would say "access denied". */
+static void set_control_link(Card* card) {
+    if (!card || !card->folder)
+        return;
+    UNICODE_STRING inside;
+    RtlInitUnicodeString(&inside, CARD_PATH_CONTROL);
+    IoDeleteSymbolicLink(&inside);
+    if (!(g.faults & CARD_REFUSE_OPEN))
+        make_link(CARD_PATH_CONTROL, CARD_DEVICE);
+}
+
 /* The interface's link names the directory whose CONTROL link names the card's device. */
 static NTSTATUS make_card_path(Card* card) {
     if (!card->folder) {
@@ -124,9 +144,7 @@ static NTSTATUS make_card_path(Card* card) {
         NTSTATUS status = ZwCreateDirectoryObject(&card->folder, DIRECTORY_ALL_ACCESS, &attributes);
         if (!NT_SUCCESS(status))
             return status;
-        status = make_link(CARD_PATH_CONTROL, CARD_DEVICE);
-        if (!NT_SUCCESS(status))
-            return status;
+        set_control_link(card);
     }
     UNICODE_STRING target;
     RtlInitUnicodeString(&target, CARD_PATH_FOLDER);
@@ -140,8 +158,11 @@ static NTSTATUS plug(Card* card) {
     NTSTATUS status = IoSetDeviceInterfaceState(&card->link, TRUE);
     if (NT_SUCCESS(status))
         status = make_card_path(card);
-    if (NT_SUCCESS(status))
+    if (NT_SUCCESS(status)) {
         card->plugged = TRUE;
+        IoSetDeviceInterfaceState(&card->nudge, TRUE);
+        IoSetDeviceInterfaceState(&card->nudge, FALSE);
+    }
     note(NT_SUCCESS(status) ? "plug\n" : "plug failed\n");
     return status;
 }
@@ -222,6 +243,7 @@ static NTSTATUS serve_control(PIRP irp, PIO_STACK_LOCATION stack) {
         if (inLength != sizeof(uint32_t))
             return STATUS_INVALID_PARAMETER;
         RtlCopyMemory(&g.faults, buffer, sizeof g.faults);
+        set_control_link(g.card);
         return STATUS_SUCCESS;
     case CARD_CONTROL_UNPLUG:
         return g.card ? unplug(g.card) : STATUS_NO_SUCH_DEVICE;
@@ -315,6 +337,7 @@ static NTSTATUS dispatch_pnp(PDEVICE_OBJECT device, PIRP irp) {
                 ZwClose(card->folder);
             }
             RtlFreeUnicodeString(&card->link);
+            RtlFreeUnicodeString(&card->nudge);
             IoDetachDevice(lower);
             IoDeleteDevice(device);
         }
@@ -363,6 +386,11 @@ static NTSTATUS add_device(PDRIVER_OBJECT driver, PDEVICE_OBJECT physical) {
         return STATUS_NO_SUCH_DEVICE;
     }
     status = IoRegisterDeviceInterface(physical, &kCardInterface, NULL, &card->link);
+    if (NT_SUCCESS(status)) {
+        status = IoRegisterDeviceInterface(physical, &kNudgeInterface, NULL, &card->nudge);
+        if (!NT_SUCCESS(status))
+            RtlFreeUnicodeString(&card->link);
+    }
     if (!NT_SUCCESS(status)) {
         IoDetachDevice(card->lower);
         IoDeleteDevice(device);

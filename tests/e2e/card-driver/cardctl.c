@@ -10,6 +10,8 @@
  *                             counts-below-limit, unterminated-names, empty-ranges,
  *                             unknown-display-mode), or "none"
  *   cardctl state FILE        writes the card's record to FILE
+ *   cardctl open              opens the card's interface as a program does, reads it
+ *                             once and says what became of each (for looking into Wine)
  *
  * Ends with 0 when the order was carried out, 1 otherwise (with the reason on stderr). */
 #include <windows.h>
@@ -194,6 +196,45 @@ static int get_state(const char* name) {
            write_file(name, record.bytes, CARD_RECORD_SIZE);
 }
 
+/* {1DF47772-8554-4EC0-9C05-C6366377ACF9} */
+static const GUID kCardInterface = {
+    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+
+static int open_card(void) {
+    HDEVINFO set = SetupDiGetClassDevsA(&kCardInterface, NULL, NULL,
+                                        DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    SP_DEVICE_INTERFACE_DATA data;
+    memset(&data, 0, sizeof data);
+    data.cbSize = sizeof data;
+    if (set == INVALID_HANDLE_VALUE ||
+        !SetupDiEnumDeviceInterfaces(set, NULL, &kCardInterface, 0, &data))
+        return failed("no card interface");
+    static union {
+        SP_DEVICE_INTERFACE_DETAIL_DATA_A detail;
+        char bytes[1024];
+    } path;
+    path.detail.cbSize = sizeof path.detail;
+    if (!SetupDiGetDeviceInterfaceDetailA(set, &data, &path.detail, sizeof path, NULL, NULL))
+        return failed("no interface path");
+    SetupDiDestroyDeviceInfoList(set);
+    char name[1100];
+    snprintf(name, sizeof name, "%s\\CONTROL", path.detail.DevicePath);
+    HANDLE card = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    printf("open %s: %s (%lu)\n", name, card == INVALID_HANDLE_VALUE ? "failed" : "done",
+           (unsigned long)GetLastError());
+    if (card == INVALID_HANDLE_VALUE)
+        return 1;
+    static CardRecord record;
+    DWORD returned = 0;
+    BOOL read = DeviceIoControl(card, CARD_READ_CODE, NULL, 0, record.bytes, CARD_RECORD_SIZE,
+                                &returned, NULL);
+    printf("read: %s (%lu), %lu bytes\n", read ? "done" : "failed",
+           (unsigned long)GetLastError(), (unsigned long)returned);
+    CloseHandle(card);
+    return read ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const char* verb = argc > 1 ? argv[1] : "";
     if (argc == 3 && strcmp(verb, "install") == 0)
@@ -210,7 +251,9 @@ int main(int argc, char** argv) {
         return set_faults(argv[2]);
     if (argc == 3 && strcmp(verb, "state") == 0)
         return get_state(argv[2]);
+    if (argc == 2 && strcmp(verb, "open") == 0)
+        return open_card();
     fprintf(stderr, "usage: cardctl install INF | remove | unplug | plug | record FILE |"
-                    " faults LIST|none | state FILE\n");
+                    " faults LIST|none | state FILE | open\n");
     return 2;
 }
