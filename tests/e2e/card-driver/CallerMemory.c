@@ -2,7 +2,7 @@
 
 /* Not declared by the DDK headers, or not for these uses. */
 NTSYSAPI NTSTATUS NTAPI ZwQueryInformationThread(HANDLE thread, ULONG infoClass, PVOID info,
-                                                  ULONG length, PULONG returned);
+                                                 ULONG length, PULONG returned);
 typedef NTSTATUS(NTAPI* ReadVirtualMemory)(HANDLE process, PVOID address, PVOID buffer,
                                            SIZE_T length, PSIZE_T read);
 
@@ -19,7 +19,7 @@ enum {
     THREAD_BASIC_INFORMATION_CLASS = 0,
     /* A 32-bit thread's own TEB sits this far above the 64-bit one Wine reports. */
     WOW64_TEB_OFFSET = 0x2000,
-    POOL_TAG = 0x6c655643, /* "CVel" */
+    POOL_TAG = 0x6c655643,                /* "CVel" */
     ACCESS_READ_MEMORY = 0x0010 | 0x0400, /* PROCESS_VM_READ | PROCESS_QUERY_INFORMATION */
     ACCESS_QUERY_THREAD = 0x0040,         /* THREAD_QUERY_INFORMATION */
 };
@@ -46,8 +46,7 @@ static const unsigned char* ntdll_base(void) {
         if (name->Length != sizeof ntdll - sizeof(WCHAR))
             continue;
         USHORT i = 0;
-        while (i < name->Length / sizeof(WCHAR) &&
-               (name->Buffer[i] | 0x20) == (ntdll[i] | 0x20))
+        while (i < name->Length / sizeof(WCHAR) && (name->Buffer[i] | 0x20) == (ntdll[i] | 0x20))
             ++i;
         if (i == name->Length / sizeof(WCHAR))
             return *(const unsigned char* const*)(module + 0x30);
@@ -164,9 +163,8 @@ NTSTATUS caller_output_buffer(PIRP irp, ULONG code, ULONG inLength, ULONG outLen
     unsigned char* stack = NULL;
     status = ZwQueryInformationThread(thread, THREAD_BASIC_INFORMATION_CLASS, &basics,
                                       sizeof basics, NULL);
-    if (NT_SUCCESS(status) &&
-        !NT_SUCCESS(ZwQueryInformationProcess(process, ProcessWow64Information, &wow64,
-                                              sizeof wow64, NULL)))
+    if (NT_SUCCESS(status) && !NT_SUCCESS(ZwQueryInformationProcess(
+                                  process, ProcessWow64Information, &wow64, sizeof wow64, NULL)))
         wow64 = 0;
 
     ULONG_PTR low = 0, high = 0;
@@ -179,8 +177,8 @@ NTSTATUS caller_output_buffer(PIRP irp, ULONG code, ULONG inLength, ULONG outLen
     }
     if (NT_SUCCESS(status)) {
         stack = ExAllocatePoolWithTag(PagedPool, high - low, POOL_TAG);
-        status = stack ? read_memory(process, low, stack, high - low)
-                       : STATUS_INSUFFICIENT_RESOURCES;
+        status =
+            stack ? read_memory(process, low, stack, high - low) : STATUS_INSUFFICIENT_RESOURCES;
     }
     if (NT_SUCCESS(status)) {
         ULONG_PTR address =

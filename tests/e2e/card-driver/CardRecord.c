@@ -11,14 +11,14 @@ enum {
     GROUP_SELECTED = 10,     /* uint8 */
     GROUP_CHANNELS = 12,
     CHANNEL_SIZE = 124,
-    CHANNEL_NAME = 0, /* 64 bytes */
+    CHANNEL_NAME = 0,         /* 64 bytes */
     CHANNEL_FADER_COUNT = 64, /* int16 */
     CHANNEL_MUTE_AVAILABLE = 66,
     CHANNEL_MUTE_ON = 70,
     CHANNEL_LEVEL_AVAILABLE = 71,
     CHANNEL_GANG_OFF = 72,
     CHANNEL_FADERS = 76,
-    FADER_SIZE = 6, /* int16 min, value, max */
+    FADER_SIZE = 6,       /* int16 min, value, max */
     SYNC_COUNT = 2008,    /* int32 */
     SYNC_SELECTED = 2012, /* uint8 */
     SYNC_NAMES = 2013,    /* 8 x 64 bytes */
@@ -125,8 +125,7 @@ static void counts_above_limit(CardRecord* r) {
     put32(r, SYNC_COUNT, 9);
     for (int g = 0; g < 3; ++g)
         for (int c = 0; c < SLOTS; ++c)
-            put16(r, channel_at(kGroups[g], c) + CHANNEL_FADER_COUNT,
-                  c % 2 == 0 ? 9 : INT16_MAX);
+            put16(r, channel_at(kGroups[g], c) + CHANNEL_FADER_COUNT, c % 2 == 0 ? 9 : INT16_MAX);
 }
 
 static void counts_below_limit(CardRecord* r) {
@@ -136,8 +135,7 @@ static void counts_below_limit(CardRecord* r) {
     put32(r, SYNC_COUNT, -2);
     for (int g = 0; g < 3; ++g)
         for (int c = 0; c < SLOTS; ++c)
-            put16(r, channel_at(kGroups[g], c) + CHANNEL_FADER_COUNT,
-                  c % 2 == 0 ? -2 : INT16_MIN);
+            put16(r, channel_at(kGroups[g], c) + CHANNEL_FADER_COUNT, c % 2 == 0 ? -2 : INT16_MIN);
 }
 
 /* Space-padded fixed-width fields: the text is there, the NUL is not. */

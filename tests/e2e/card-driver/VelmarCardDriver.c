@@ -65,11 +65,11 @@ static NTSTATUS open_card_file(const WCHAR* name, ACCESS_MASK access, ULONG disp
     text.MaximumLength = sizeof path;
     RtlAppendUnicodeToString(&text, name);
     OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE | OBJ_KERNEL_HANDLE,
-                               NULL, NULL);
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE | OBJ_KERNEL_HANDLE, NULL,
+                               NULL);
     IO_STATUS_BLOCK io;
-    return ZwCreateFile(file, access | SYNCHRONIZE, &attributes, &io, NULL,
-                        FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, disposition,
+    return ZwCreateFile(file, access | SYNCHRONIZE, &attributes, &io, NULL, FILE_ATTRIBUTE_NORMAL,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, disposition,
                         FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE, NULL, 0);
 }
 
@@ -349,8 +349,7 @@ static NTSTATUS dispatch_pnp(PDEVICE_OBJECT device, PIRP irp) {
     case IRP_MN_CANCEL_STOP_DEVICE:
     case IRP_MN_STOP_DEVICE:
         lock();
-        note(stack->MinorFunction == IRP_MN_QUERY_REMOVE_DEVICE ? "query remove\n"
-                                                                 : "pnp state\n");
+        note(stack->MinorFunction == IRP_MN_QUERY_REMOVE_DEVICE ? "query remove\n" : "pnp state\n");
         unlock();
         irp->IoStatus.Status = STATUS_SUCCESS;
         return pass_down(card, irp);
@@ -373,8 +372,8 @@ static NTSTATUS add_device(PDRIVER_OBJECT driver, PDEVICE_OBJECT physical) {
     UNICODE_STRING name;
     RtlInitUnicodeString(&name, CARD_DEVICE);
     PDEVICE_OBJECT device;
-    NTSTATUS status = IoCreateDevice(driver, sizeof(Card), &name, FILE_DEVICE_UNKNOWN, 0, FALSE,
-                                     &device);
+    NTSTATUS status =
+        IoCreateDevice(driver, sizeof(Card), &name, FILE_DEVICE_UNKNOWN, 0, FALSE, &device);
     if (!NT_SUCCESS(status))
         return status;
     Card* card = device->DeviceExtension;
@@ -428,8 +427,7 @@ NTSTATUS NTAPI DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registryPath) 
 
     UNICODE_STRING name;
     RtlInitUnicodeString(&name, CARD_CONTROL_DEVICE);
-    NTSTATUS status =
-        IoCreateDevice(driver, 0, &name, FILE_DEVICE_UNKNOWN, 0, FALSE, &g.control);
+    NTSTATUS status = IoCreateDevice(driver, 0, &name, FILE_DEVICE_UNKNOWN, 0, FALSE, &g.control);
     if (!NT_SUCCESS(status))
         return status;
     g.control->Flags |= DO_BUFFERED_IO;

@@ -113,8 +113,7 @@ static int remove_device(void) {
                                                sizeof ids - 2, NULL) ||
             _stricmp(ids, HARDWARE_ID) != 0)
             continue;
-        result = SetupDiCallClassInstaller(DIF_REMOVE, set, &device) ? 0
-                                                                     : failed("not removed");
+        result = SetupDiCallClassInstaller(DIF_REMOVE, set, &device) ? 0 : failed("not removed");
     }
     SetupDiDestroyDeviceInfoList(set);
     if (result)
@@ -201,8 +200,8 @@ static const GUID kCardInterface = {
     0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
 
 static int open_card(void) {
-    HDEVINFO set = SetupDiGetClassDevsA(&kCardInterface, NULL, NULL,
-                                        DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    HDEVINFO set =
+        SetupDiGetClassDevsA(&kCardInterface, NULL, NULL, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
     SP_DEVICE_INTERFACE_DATA data;
     memset(&data, 0, sizeof data);
     data.cbSize = sizeof data;
@@ -229,8 +228,8 @@ static int open_card(void) {
     DWORD returned = 0;
     BOOL read = DeviceIoControl(card, CARD_READ_CODE, NULL, 0, record.bytes, CARD_RECORD_SIZE,
                                 &returned, NULL);
-    printf("read: %s (%lu), %lu bytes\n", read ? "done" : "failed",
-           (unsigned long)GetLastError(), (unsigned long)returned);
+    printf("read: %s (%lu), %lu bytes\n", read ? "done" : "failed", (unsigned long)GetLastError(),
+           (unsigned long)returned);
     CloseHandle(card);
     return read ? 0 : 1;
 }

@@ -41,9 +41,9 @@ struct Step {
 DWORD cardNode = 0;
 
 const std::map<std::string, UINT> kKeys = {
-    {"Down", VK_DOWN},  {"Up", VK_UP},         {"Left", VK_LEFT},     {"Right", VK_RIGHT},
-    {"Home", VK_HOME},  {"End", VK_END},       {"Return", VK_RETURN}, {"Escape", VK_ESCAPE},
-    {"Tab", VK_TAB},    {"space", VK_SPACE},
+    {"Down", VK_DOWN}, {"Up", VK_UP},       {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+    {"Home", VK_HOME}, {"End", VK_END},     {"Return", VK_RETURN}, {"Escape", VK_ESCAPE},
+    {"Tab", VK_TAB},   {"space", VK_SPACE},
 };
 
 bool readSteps(const std::string& path, std::vector<Step>& steps) {
@@ -93,7 +93,8 @@ bool readSteps(const std::string& path, std::vector<Step>& steps) {
 
 HWND shownPanel() {
     for (HWND window : host::topLevelWindows())
-        if (host::isVisible(window) && host::windowTitle(window).rfind("Velmar Control Panel", 0) == 0)
+        if (host::isVisible(window) &&
+            host::windowTitle(window).rfind("Velmar Control Panel", 0) == 0)
             return window;
     return nullptr;
 }
