@@ -314,18 +314,31 @@ faults_give_what_the_desktop_gives() {
 }
 
 exit_ends_with_0() {
-    program_with_the_card || return 1
+    if ! program_running; then
+        start_program
+        wait_until 60 one_panel || fail "no panel appeared" || return 1
+    fi
     choose_in_tray_menu 3 1 || return 1
     wait_until 15 program_ended || fail "the program still runs after \"Exit\"" || return 1
     program_wait
     [ "$exit_code" -eq 0 ] || fail "exit code $exit_code" || return 1
 }
 
+# Removing the device while the program has it open. Wine 8.0 asks nobody first: no
+# DBT_DEVICEQUERYREMOVE reaches the program and no IRP_MN_QUERY_REMOVE_DEVICE the driver
+# (which would log "query remove"), so the program's veto cannot be tried here; the device
+# goes as if pulled out, and the program hears DBT_DEVNODES_CHANGED.
 remove_the_card() {
-    local start
+    program_with_the_card || return 1
+    local start lines
+    lines=$(requests_count)
     start=$(date +%s%N)
     cardctl remove || fail "the card could not be removed (see cardctl.log)" || return 1
     echo "      removed in $((($(date +%s%N) - start) / 1000000)) ms"
+    wait_until 15 panel_is "$unconnected_title" 424x80 ||
+        fail "after removing the card the panel is $(panel_state)" || return 1
+    ! logged_since "$lines" "query remove" ||
+        fail "the driver was asked first: the program's veto can be tested now" || return 1
 }
 
 timed_scenario "the card is installed from its INF" install_the_card
@@ -336,8 +349,9 @@ timed_scenario "unplugged the panel is the not-connected one; plugged back it sh
     unplug_and_plug_back
 timed_scenario "each driver fault gives what the simulated desktop gives" \
     faults_give_what_the_desktop_gives
+timed_scenario "the card removed while the program runs leaves the not-connected panel" \
+    remove_the_card
 timed_scenario "\"Exit\" ends the program with 0" exit_ends_with_0
-timed_scenario "the card is removed" remove_the_card
 stop_program
 
 echo "e2e card ($arch): $passed passed, $failed failed"
