@@ -239,7 +239,7 @@ start_shows_the_card() {
 each_change_is_one_record() {
     program_with_the_card || return 1
     local step
-    for step in $(awk '$1 == "step" && $2 != "plugged-back" {print $2}' "$steps"); do
+    for step in $(awk '$1 == "step" && $2 != "unplugged" && $2 != "plugged-back" {print $2}' "$steps"); do
         step_writes "$steps" "$step" "$out/host/$step.bin" || return 1
         same_outside_text "$step" "$out/host/$step.png" ||
             fail "after \"$step\" the panel differs from the simulated desktop's" || return 1
@@ -251,6 +251,15 @@ unplug_and_plug_back() {
     cardctl unplug || fail "the card could not be unplugged" || return 1
     wait_until 15 panel_is "$unconnected_title" 424x80 ||
         fail "after unplugging the panel is $(panel_state)" || return 1
+    # The host's picture of the panel without a card, but for the Close button's caption.
+    local shot="$out/pictures/unplugged-wine.png" host="$out/pictures/unplugged-host.png"
+    local caption="rectangle 355,59 417,71"
+    import -window "$(panel_window)" "$shot" && cp "$out/host/unplugged.png" "$host" &&
+        convert "$shot" -fill black -draw "$caption" "${shot%.png}-masked.png" &&
+        convert "$host" -fill black -draw "$caption" "${host%.png}-masked.png" &&
+        convert "$host" "$shot" +append "$out/pictures/unplugged-side-by-side.png" &&
+        same_pixels "${shot%.png}-masked.png" "${host%.png}-masked.png" ||
+        fail "the unplugged panel differs from the host's picture" || return 1
     cardctl plug || fail "the card could not be plugged back" || return 1
     wait_until 15 panel_is "$connected_title" "$(host_size "$out/host")" ||
         fail "after plugging back the panel is $(panel_state)" || return 1

@@ -117,7 +117,7 @@ wait_for 60 titled "Velmar Control Panel" || {
 picture "the program starts and shows the card"
 while read -r verb a b c d; do
     case "$verb" in
-    step) [ "$a" = plugged-back ] && break
+    step) [ "$a" = unplugged ] && break
         [ -n "${current:-}" ] && picture "$current"
         current=$a ;;
     click) xdotool mousemove --window "$(panel)" "$a" "$b" click 1 ;;

@@ -26,7 +26,8 @@
 
 #define HARDWARE_ID "Root\\VelmarCard"
 #define DEVICE_NAME "VELMARCARD"
-#define MAX_CLASS_NAME_LEN_FIXED 32
+/* A device class name is at most 32 characters with its NUL (MAX_CLASS_NAME_LEN). */
+#define CLASS_NAME_LENGTH 32
 
 static int failed(const char* what) {
     fprintf(stderr, "cardctl: %s (error %lu)\n", what, (unsigned long)GetLastError());
@@ -66,7 +67,7 @@ static int install(const char* inf) {
     if (!GetFullPathNameA(inf, sizeof path, path, NULL))
         return failed("no such INF");
     GUID classGuid;
-    char className[MAX_CLASS_NAME_LEN_FIXED];
+    char className[CLASS_NAME_LENGTH];
     if (!SetupDiGetINFClassA(path, &classGuid, className, sizeof className, NULL))
         return failed("the INF names no device class");
     CreateDirectoryA(CARD_FOLDER_DOS, NULL);

@@ -5,7 +5,7 @@
 // RECORD is a card's record file; ACTIONS holds steps, each a "step NAME" line and the
 // actions under it, in the panel's client pixels:
 //   click X Y | drag X1 Y1 X2 Y2 | key Down|Up|Left|Right|Home|End|Return|Escape|Tab|space
-//   | replug (the card pulled out and plugged back in with what it holds)
+//   | unplug | plug (the card pulled out, and plugged back in with what it holds)
 // LIST names the card's faults, comma-separated, as VirtualCard's tests name them (for
 // example fail-write). FOLDER receives panel.png, the panel before the first step,
 // panel.txt, its title and client size, and NAME.bin for every step:
@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -73,8 +74,9 @@ bool readSteps(const std::string& path, std::vector<Step>& steps) {
             actions.push_back([=](HWND w) { host::mouseDown(w, x1, y1); });
             actions.push_back([=](HWND w) { host::mouseMove(w, x2, y2); });
             actions.push_back([=](HWND w) { host::mouseUp(w, x2, y2); });
-        } else if (verb == "replug") {
+        } else if (verb == "unplug") {
             actions.push_back([](HWND) { host::unplugCard(cardNode, host::Removal::Surprise); });
+        } else if (verb == "plug") {
             actions.push_back([](HWND) {
                 VirtualCard again = *host::card(cardNode);
                 again.clearRequests();
@@ -223,6 +225,8 @@ int main(int argc, char** argv) {
         std::cerr << "velmar-card-actions: cannot read " << argv[1] << " or " << argv[2] << '\n';
         return 2;
     }
+    std::error_code error;
+    std::filesystem::create_directories(argv[3], error);
     host::reset();
     VirtualCard card(*record);
     for (CardFault fault : faults)
