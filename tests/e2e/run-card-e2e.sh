@@ -218,6 +218,9 @@ timed_scenario() { # NAME FUNCTION
 install_the_card() {
     mkdir -p "$card_folder"
     cp "$record" "$card_folder/record.bin"
+    # The prefix's services start with the first program after the boot; the install is
+    # timed without them.
+    cardctl
     local start
     start=$(date +%s%N)
     cardctl install "$(winepath -w "$driver/velmarcard.inf")" ||
