@@ -70,7 +70,7 @@ if ! cardctl faults none 2>/dev/null; then
     cp "$out/typical.bin" "$card_folder/record.bin"
     cardctl install "$(winepath -w "$out/driver/velmarcard.inf")" || exit 1
 fi
-cardctl record "$(winepath -w "$out/typical.bin")"
+cardctl record "$(winepath -w "$out/typical.bin")" && cardctl plug
 rm -f "$card_folder/writes.bin" "$card_folder/requests.log"
 
 if [ "$virtual_display" -eq 0 ]; then
