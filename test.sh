@@ -12,6 +12,13 @@ packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils
     clang libclang-rt-14-dev ncompress libcli11-dev nlohmann-json3-dev wixl msitools zip unzip)
 
+# The 32-bit program is run on 64-bit Wine by Debian's 32-bit loader, a package of the i386
+# architecture. (A Wine prefix made before it was installed has to be made anew.)
+packages+=(wine32:i386)
+if [ "$(id -u)" -eq 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+fi
+
 source scripts/setup.sh
 install_missing test.sh "${packages[@]}"
 
