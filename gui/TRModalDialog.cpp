@@ -1,5 +1,6 @@
 #include "gui/TRModalDialog.h"
 
+#include "gui/TRAccessible.h"
 #include "gui/TRPainter.h"
 #include "gui/Win32Values.h"
 #include "resources/TRResourceStore.h"
@@ -51,6 +52,8 @@ TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTe
 }
 
 TRModalDialog::~TRModalDialog() {
+    // Clients may hold objects for longer; from now on they answer that the widget is gone.
+    TRAccessible::detach(accessAnchor_);
     releaseCapture(nullptr);
     focusWidget_ = nullptr;
     if (window_) {
@@ -208,6 +211,20 @@ void TRModalDialog::setFocus(TRWidget* w) {
     focusWidget_ = w;
     w->invalidate(true);
     w->onFocusGained();
+    if (isActive())
+        notifyAccessEvent(TRAccessEvent::Focus, w);
+}
+
+void TRModalDialog::notifyAccessEvent(TRAccessEvent event, TRWidget* w) {
+    if (!window_)
+        return;
+    static const DWORD kEvents[] = {EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE,
+                                    EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE,
+                                    EVENT_OBJECT_REORDER};
+    const LONG child = TRAccessible::childIdFor(this, w);
+    if (child == 0 && w != this)
+        return;
+    NotifyWinEvent(kEvents[static_cast<int>(event)], window_, OBJID_CLIENT, child);
 }
 
 void TRModalDialog::removeWidget(TRWidget* w) {
@@ -222,6 +239,8 @@ void TRModalDialog::removeWidget(TRWidget* w) {
             Hold holdNext(next);
             next->invalidate(true);
             next->onFocusGained();
+            if (isActive())
+                notifyAccessEvent(TRAccessEvent::Focus, next);
         }
     }
     if (captureWidget_ == w)
@@ -343,6 +362,9 @@ void TRModalDialog::setActive(bool active) {
     // Controls draw their focus mark only while the window is active.
     if (focusWidget_)
         focusWidget_->invalidate(false);
+    // The window's own focus event names the window; the widget inside it follows.
+    if (active && focusWidget_)
+        notifyAccessEvent(TRAccessEvent::Focus, focusWidget_);
 }
 
 void TRModalDialog::keyDown(int key, bool shift, bool ctrl, bool alt) {
@@ -556,6 +578,12 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kNotifyMessage:
         onPostedNotify(static_cast<int>(lParam));
         return 1;
+    case WM_GETOBJECT:
+        // The object id travels as a 32-bit value, sign-extended or not depending on who
+        // sends it.
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT)
+            return TRAccessible::serve(this, accessAnchor_, wParam);
+        break;
     case WM_NCDESTROY:
         // Destroyed from outside: the handle must not be used again.
         window_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/win32.h"
 
 class TRResourceStore;
+struct TRAccessibleAnchor;
 
 class TRModalDialog : public TRWidget {
 public:
@@ -36,6 +37,7 @@ public:
     void setVisible(bool visible) override;
     TRModalDialog* getDialog() override { return this; }
     int typeId() override { return TRTypeId::ModalDialog; }
+    TRAccessRole accessibleRole() override { return TRAccessRole::Client; }
     // Slot 37: the dialog's background, palette colour 0.
     virtual void paintBackground(TRPainter& p, const TRRect& area);
 
@@ -83,6 +85,10 @@ public:
     void mouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl);
     void doubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl);
 
+    // Tells assistive technology that w changed (NotifyWinEvent on the window's client
+    // object); nothing for a widget it does not see or without a window.
+    void notifyAccessEvent(TRAccessEvent event, TRWidget* w);
+
     // A widget that is going away tells its dialog, so that neither the focus nor the
     // capture is left pointing at it.
     void forgetWidget(TRWidget* w);
@@ -114,5 +120,6 @@ private:
     TRWidget* focusWidget_ = nullptr;   // weak: cleared by the widget's destructor
     bool active_ = false;
     bool endRequested_ = false;
-    bool fitOnRestore_ = false; // rect was changed while the window was minimized
+    bool fitOnRestore_ = false;                  // rect was changed while the window was minimized
+    TRAccessibleAnchor* accessAnchor_ = nullptr; // made when a client first asks
 };

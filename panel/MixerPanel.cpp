@@ -1,5 +1,6 @@
 #include "panel/MixerPanel.h"
 
+#include "device/MixerRecord.h"
 #include "device/TRDevice.h"
 #include "device/TRDeviceManager.h"
 #include "gui/TRButton.h"
@@ -7,7 +8,6 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
-#include "device/MixerRecord.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -105,6 +105,7 @@ void MixerPanel::createFixedWidgets() {
     closeButton_ = new TRButton(kCloseTextId, closeButtonRect(getRect().height), true, true);
     addChild(closeButton_);
     headerImage_ = new TRImageView(kHeaderBitmapId, kHeaderRect);
+    headerImage_->setAccessibleName("Velmar header");
     addChild(headerImage_);
 }
 
@@ -118,6 +119,7 @@ void MixerPanel::rebuild() {
     invalidate(false);
     layout();
     refresh();
+    accessEvent(TRAccessEvent::Reorder);
 }
 
 void MixerPanel::clearControls() {
@@ -171,6 +173,7 @@ void MixerPanel::layout() {
         syncLabel_->setText("Sync");
         syncSelector_ =
             new TRComboBox(TRRect(x + kSyncSelectorOffset, rowY_, kSyncSelectorWidth, rowHeight_));
+        syncSelector_->setAccessibleName("Sync source");
         addChild(syncSelector_);
         for (int i = 0; i < syncSources; ++i)
             syncSelector_->addItem(FieldText(state_.sync.names[i]).text());
@@ -185,6 +188,7 @@ void MixerPanel::layout() {
         inputMonitorLabel_->setText("Input monitor");
         inputMonitorSelector_ = new TRComboBox(
             TRRect(x + kInputMonitorSelectorOffset, rowY_, kInputMonitorSelectorWidth, rowHeight_));
+        inputMonitorSelector_->setAccessibleName("Input monitor");
         addChild(inputMonitorSelector_);
         for (const char* mode : kInputMonitorModes)
             inputMonitorSelector_->addItem(mode);

@@ -4,12 +4,12 @@
 // side-by-side group lines them up under the channel names.
 #include "panel/MixerPanel.h"
 
+#include "device/MixerRecord.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRGroupBox.h"
 #include "gui/TRLabel.h"
 #include "gui/TRToggleButton.h"
-#include "device/MixerRecord.h"
 
 using namespace mixerrecord;
 
@@ -61,6 +61,8 @@ void MixerPanel::buildGroup(const MixerGroup& group, GroupWidgets& widgets, cons
                    groupHeight_ - kSingleStripReduction);
     } else if (group.displayMode == 0) {
         widgets.selector = new TRComboBox(TRRect(x, y, width - 2 * kBoxInsetX, kSelectorHeight));
+        TRString spoken;
+        widgets.selector->setAccessibleName(spoken.format("%s channel", title).text());
         box->addChild(widgets.selector);
         y += rowHeight_ + gap_;
         // The strips lie on top of each other; only the selected channel's is shown.
@@ -106,6 +108,10 @@ void MixerPanel::buildStrip(TRWidget* parent, const MixerChannel& channel, Strip
     const int gangWidth = atLeastZero(n * stripWidth_ - 4);
     strip.mute = new TRToggleButton(0, TRRect(x, y, kMuteWidth, kToggleHeight));
     strip.mute->setText("Mute");
+    // Names a listener understands without seeing where the widget sits.
+    const FieldText name(channel.name);
+    TRString spoken;
+    strip.mute->setAccessibleName(spoken.format("%s Mute", name.text()).text());
     parent->addChild(strip.mute);
     strip.mute->setEnabled(channel.muteAvailable != 0);
 
@@ -113,6 +119,7 @@ void MixerPanel::buildStrip(TRWidget* parent, const MixerChannel& channel, Strip
         strip.gang = new TRToggleButton(
             0, TRRect(x, y + height - kGangFromBottom, gangWidth, kToggleHeight));
         strip.gang->setText(gangWidth >= kGangModeWidth ? "Gang mode" : "Gang");
+        strip.gang->setAccessibleName(spoken.format("%s Gang", name.text()).text());
         strip.gang->setEnabled(true);
     }
 
@@ -135,6 +142,7 @@ void MixerPanel::buildStrip(TRWidget* parent, const MixerChannel& channel, Strip
             fader = new TRFader(r, 0, 0, false, 1);
             fader->setEnabled(false);
         }
+        fader->setAccessibleName(spoken.format("%s fader %d", name.text(), k + 1).text());
         parent->addChild(fader);
         strip.faders[k] = fader;
         faderX += stripWidth_;
