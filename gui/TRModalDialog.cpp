@@ -259,6 +259,13 @@ void TRModalDialog::renumberTabOrder() {
     numberTabOrder(next);
 }
 
+void TRModalDialog::keepFocus() {
+    if (!window_ || !IsWindowVisible(window_) || qualifies(focusWidget_))
+        return;
+    if (TRWidget* first = firstTabStop())
+        setFocus(first);
+}
+
 bool TRModalDialog::isActive() {
     return window_ && GetActiveWindow() == window_ && active_;
 }

@@ -51,6 +51,9 @@ public:
     void removeWidget(TRWidget* w);
     void invalidateRect(const TRRect& r, bool erase);
     void renumberTabOrder();
+    // While the window is shown, a focus that went with its widget (or onto one that can no
+    // longer take it) moves to the first qualifying tab stop, so that a focus is drawn.
+    void keepFocus();
     bool isActive();
     TRWidget* getFocusIfActive();
     TRWidget* getFocus() const { return focusWidget_; }

@@ -119,6 +119,8 @@ void MixerPanel::rebuild() {
     invalidate(false);
     layout();
     refresh();
+    // A focus on a removed control must not leave the panel without one.
+    keepFocus();
     accessEvent(TRAccessEvent::Reorder);
 }
 
