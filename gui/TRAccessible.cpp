@@ -819,9 +819,12 @@ HRESULT TRAccessible::put_accValue(VARIANT child, BSTR value) {
             return E_INVALIDARG;
         text.appendChar(static_cast<char>(value[i]));
     }
+    const char* digits = text.text()[0] == '-' ? text.text() + 1 : text.text();
+    if (*digits < '0' || *digits > '9')
+        return E_INVALIDARG;
     char* end = nullptr;
     const long level = std::strtol(text.text(), &end, 10);
-    if (text.isEmpty() || !end || *end != '\0')
+    if (!end || *end != '\0')
         return E_INVALIDARG;
     TRWidget::Hold hold(t.widget);
     return static_cast<TRFader*>(t.widget)->changeAsUser(level) ? S_OK : E_INVALIDARG;

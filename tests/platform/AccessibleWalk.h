@@ -180,6 +180,54 @@ inline std::vector<Node> walkTree(IAccessible* root) {
     return nodes;
 }
 
+// What find answers: an object and, for a simple element, its child id in that object.
+struct Found {
+    IAccessible* object = nullptr; // counted: the caller releases it
+    LONG child = CHILDID_SELF;
+};
+
+inline std::string nameOf(IAccessible* acc, LONG child) {
+    BSTR b = nullptr;
+    std::string name;
+    if (SUCCEEDED(acc->get_accName(childVariant(child), &b)))
+        name = narrow(b);
+    SysFreeString(b);
+    return name;
+}
+
+// The first object or simple element named name, depth first.
+inline Found find(IAccessible* acc, const std::string& name) {
+    if (nameOf(acc, CHILDID_SELF) == name) {
+        acc->AddRef();
+        return Found{acc, CHILDID_SELF};
+    }
+    LONG count = 0;
+    if (FAILED(acc->get_accChildCount(&count)) || count <= 0)
+        return Found{};
+    std::vector<VARIANT> children(static_cast<size_t>(count));
+    LONG obtained = 0;
+    if (FAILED(AccessibleChildren(acc, 0, count, children.data(), &obtained)))
+        return Found{};
+    Found found;
+    for (LONG i = 0; i < obtained; ++i) {
+        VARIANT& c = children[static_cast<size_t>(i)];
+        if (!found.object && c.vt == VT_DISPATCH && c.pdispVal) {
+            IAccessible* inner = nullptr;
+            if (SUCCEEDED(c.pdispVal->QueryInterface(IID_IAccessible,
+                                                     reinterpret_cast<void**>(&inner))) &&
+                inner) {
+                found = find(inner, name);
+                inner->Release();
+            }
+        } else if (!found.object && c.vt == VT_I4 && nameOf(acc, c.lVal) == name) {
+            acc->AddRef();
+            found = Found{acc, c.lVal};
+        }
+        VariantClear(&c);
+    }
+    return found;
+}
+
 // One line: indentation by depth, role, "name", value=..., [states], at x,y wxh, action,
 // description and any failed calls. Locations are relative to origin (the client area's
 // screen position), so that a line does not depend on where the window is.
