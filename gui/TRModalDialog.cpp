@@ -1,6 +1,7 @@
 #include "gui/TRModalDialog.h"
 
 #include "gui/TRAccessible.h"
+#include "gui/TRHighContrast.h"
 #include "gui/TRPainter.h"
 #include "gui/Win32Values.h"
 #include "resources/TRResourceStore.h"
@@ -49,6 +50,7 @@ TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTe
     font_ = TRFont();
     getText();
     createWindow(owner);
+    followContrast();
 }
 
 TRModalDialog::~TRModalDialog() {
@@ -257,6 +259,24 @@ void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
 void TRModalDialog::renumberTabOrder() {
     int next = 0;
     numberTabOrder(next);
+}
+
+void TRModalDialog::followContrast() {
+    static_assert(TRHighContrast::kPaletteSize == TRResourceStore::kPaletteSize,
+                  "a system colour for every palette entry");
+    if (!resources_)
+        return;
+    const bool wasOn = resources_->hasContrastPalette();
+    if (TRHighContrast::isOn()) {
+        TRColor system[TRHighContrast::kPaletteSize];
+        TRHighContrast::palette(system);
+        resources_->setContrastPalette(system);
+    } else {
+        resources_->setContrastPalette(nullptr);
+    }
+    // A change of theme may change the system colours while the switch stays on.
+    if (window_ && (wasOn || resources_->hasContrastPalette()))
+        InvalidateRect(window_, nullptr, TRUE);
 }
 
 void TRModalDialog::keepFocus() {
@@ -585,6 +605,10 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kNotifyMessage:
         onPostedNotify(static_cast<int>(lParam));
         return 1;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        followContrast();
+        break;
     case WM_GETOBJECT:
         // The object id travels as a 32-bit value, sign-extended or not depending on who
         // sends it.

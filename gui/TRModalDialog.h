@@ -54,6 +54,10 @@ public:
     // While the window is shown, a focus that went with its widget (or onto one that can no
     // longer take it) moves to the first qualifying tab stop, so that a focus is drawn.
     void keepFocus();
+    // Draws with the system's colours while a high-contrast theme is on, with the palette
+    // otherwise, and repaints when that changed. Called at creation and whenever the
+    // system's colours or settings change.
+    void followContrast();
     bool isActive();
     TRWidget* getFocusIfActive();
     TRWidget* getFocus() const { return focusWidget_; }

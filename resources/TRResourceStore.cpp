@@ -116,7 +116,15 @@ void TRResourceStore::parseSection(TRByteBuffer& in, TRSortedArray& list,
 }
 
 TRColor& TRResourceStore::colour(int index) {
-    return palette_[index >= 0 && index < kPaletteSize ? index : 0];
+    const int entry = index >= 0 && index < kPaletteSize ? index : 0;
+    return contrastOn_ ? contrast_[entry] : palette_[entry];
+}
+
+void TRResourceStore::setContrastPalette(const TRColor* entries) {
+    contrastOn_ = entries != nullptr;
+    if (entries)
+        for (int i = 0; i < kPaletteSize; ++i)
+            contrast_[i] = entries[i];
 }
 
 const char* TRResourceStore::getString(uint32_t id) const {

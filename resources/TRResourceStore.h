@@ -8,8 +8,8 @@
 // counted records, one entry per record.
 #pragma once
 
-#include "base/TRSortedArray.h"
 #include "base/TRColor.h"
+#include "base/TRSortedArray.h"
 #include "resources/TRBitmap.h"
 #include "resources/TRStringResource.h"
 
@@ -44,8 +44,12 @@ public:
     // The source files of save's last step, for a text that is already encoded.
     static bool writeSourceFiles(TRByteBuffer& text, const char* baseName);
 
-    // An index outside the palette gives entry 0.
+    // An index outside the palette gives entry 0. While a contrast palette is set, its
+    // entries stand in for the store's own, which stay as they are.
     TRColor& colour(int index);
+    // kPaletteSize entries, copied; null goes back to the store's own palette.
+    void setContrastPalette(const TRColor* entries);
+    bool hasContrastPalette() const { return contrastOn_; }
 
     // The empty text when no string has this id.
     const char* getString(uint32_t id) const;
@@ -78,6 +82,8 @@ private:
     unsigned char* stream_ = nullptr;
     uint32_t streamLength_ = 0;
     TRColor palette_[kPaletteSize];
+    TRColor contrast_[kPaletteSize];
+    bool contrastOn_ = false;
     TRSortedArray strings_;
     TRSortedArray bitmaps_;
 };
