@@ -56,6 +56,8 @@ TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTe
 TRModalDialog::~TRModalDialog() {
     // Clients may hold objects for longer; from now on they answer that the widget is gone.
     TRAccessible::detach(accessAnchor_);
+    if (comEntered_)
+        CoUninitialize();
     releaseCapture(nullptr);
     focusWidget_ = nullptr;
     if (window_) {
@@ -612,8 +614,13 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         // The object id travels as a 32-bit value, sign-extended or not depending on who
         // sends it.
-        if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT)
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+            // Handing an object to another process marshals it, which needs the thread in
+            // a COM apartment; incoming calls then arrive as messages of this loop.
+            if (!comEntered_)
+                comEntered_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
             return TRAccessible::serve(this, accessAnchor_, wParam);
+        }
         break;
     case WM_NCDESTROY:
         // Destroyed from outside: the handle must not be used again.

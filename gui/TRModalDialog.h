@@ -129,4 +129,5 @@ private:
     bool endRequested_ = false;
     bool fitOnRestore_ = false;                  // rect was changed while the window was minimized
     TRAccessibleAnchor* accessAnchor_ = nullptr; // made when a client first asks
+    bool comEntered_ = false;                    // this dialog entered the thread's COM apartment
 };

@@ -154,6 +154,14 @@ BSTR WINAPI SysAllocStringLen(const OLECHAR* text, UINT length);
 void WINAPI SysFreeString(BSTR text);
 UINT WINAPI SysStringLen(BSTR text);
 
+// The thread's COM apartment. The desktop has one thread and hands objects over without
+// marshalling, so entering only counts: S_OK the first time, S_FALSE when already in, and
+// each successful call wants its CoUninitialize.
+#define COINIT_APARTMENTTHREADED 0x2
+#define COINIT_MULTITHREADED 0x0
+HRESULT WINAPI CoInitializeEx(LPVOID reserved, DWORD flags);
+void WINAPI CoUninitialize();
+
 void WINAPI VariantInit(VARIANT* v);
 // Frees a BSTR and releases an interface the variant holds, then makes it empty.
 HRESULT WINAPI VariantClear(VARIANT* v);

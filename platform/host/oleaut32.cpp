@@ -1,4 +1,5 @@
-// BSTR and VARIANT handling, and the interface ids the desktop's COM basics know.
+// BSTR and VARIANT handling, the interface ids the desktop's COM basics know, and the
+// count of the thread's COM apartment.
 #include "platform/host/ole_types.h"
 
 #include <cstdlib>
@@ -50,6 +51,21 @@ void WINAPI SysFreeString(BSTR text) {
 
 UINT WINAPI SysStringLen(BSTR text) {
     return text ? *header(text) / sizeof(OLECHAR) : 0;
+}
+
+namespace {
+
+int apartmentEntries = 0;
+
+} // namespace
+
+HRESULT WINAPI CoInitializeEx(LPVOID, DWORD) {
+    return apartmentEntries++ == 0 ? S_OK : S_FALSE;
+}
+
+void WINAPI CoUninitialize() {
+    if (apartmentEntries > 0)
+        --apartmentEntries;
 }
 
 void WINAPI VariantInit(VARIANT* v) {
