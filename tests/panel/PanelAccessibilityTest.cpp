@@ -14,6 +14,7 @@
 #include "tests/platform/AccessibleWalk.h"
 
 #include <cstring>
+#include <fstream>
 #include <map>
 
 namespace paneltest {
@@ -234,6 +235,16 @@ protected:
 };
 
 // ---- the tree ----
+
+// The Windows client reads its expectation for a panel with the typical card from a file;
+// it must be the tree of the table.
+TEST(PanelAccessibilityFiles, TheWindowsClientExpectsTheTypicalTree) {
+    std::ifstream in(VELMAR_ACCESSIBILITY_DIR "/typical.txt");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    EXPECT_EQ(lines, printedTrees[0].lines);
+}
 
 TEST_F(PanelAccessibility, TheTreeOfEachPresetAsAClientPrintsIt) {
     for (const PrintedTree& expected : printedTrees) {
@@ -527,8 +538,7 @@ TEST_F(PanelAccessibility, TheListOpensAndClosesFromTheTree) {
             VARIANT hit;
             EXPECT_EQ(top->accHitTest(x + w / 2, y + h / 2, &hit), S_OK);
             ASSERT_EQ(hit.vt, VT_DISPATCH);
-            EXPECT_EQ(accwalk::nameOf(static_cast<IAccessible*>(hit.pdispVal), CHILDID_SELF),
-                      "Sync source");
+            EXPECT_EQ(accwalk::nameOfDispatch(hit.pdispVal), "Sync source");
             VariantClear(&hit);
             VARIANT row;
             EXPECT_EQ(list->accHitTest(x + w / 2, y + h / 2, &row), S_OK);
@@ -639,9 +649,7 @@ std::string navigate(IAccessible* from, LONG direction) {
     VARIANT end;
     if (from->accNavigate(direction, accwalk::childVariant(CHILDID_SELF), &end) != S_OK)
         return "(none)";
-    std::string name = end.vt == VT_DISPATCH
-                           ? accwalk::nameOf(static_cast<IAccessible*>(end.pdispVal), CHILDID_SELF)
-                           : "(element)";
+    std::string name = end.vt == VT_DISPATCH ? accwalk::nameOfDispatch(end.pdispVal) : "(element)";
     VariantClear(&end);
     return name;
 }
@@ -687,8 +695,7 @@ TEST_F(PanelAccessibility, FocusIsReadAndMovedThroughTheTree) {
         VARIANT focus;
         ASSERT_EQ(top->get_accFocus(&focus), S_OK);
         ASSERT_EQ(focus.vt, VT_DISPATCH);
-        EXPECT_EQ(accwalk::nameOf(static_cast<IAccessible*>(focus.pdispVal), CHILDID_SELF),
-                  "Close");
+        EXPECT_EQ(accwalk::nameOfDispatch(focus.pdispVal), "Close");
         VariantClear(&focus);
         Found gang = find("In 1/2 Gang");
         EXPECT_EQ(gang.object->accSelect(SELFLAG_TAKEFOCUS, accwalk::childVariant(CHILDID_SELF)),

@@ -195,6 +195,18 @@ inline std::string nameOf(IAccessible* acc, LONG child) {
     return name;
 }
 
+// The name of the object a VT_DISPATCH variant holds. The interface must be asked for:
+// through a proxy the IDispatch pointer is not the IAccessible one.
+inline std::string nameOfDispatch(IDispatch* dispatch) {
+    IAccessible* acc = nullptr;
+    if (!dispatch ||
+        FAILED(dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&acc))) || !acc)
+        return "(not accessible)";
+    std::string name = nameOf(acc, CHILDID_SELF);
+    acc->Release();
+    return name;
+}
+
 // The first object or simple element named name, depth first.
 inline Found find(IAccessible* acc, const std::string& name) {
     if (nameOf(acc, CHILDID_SELF) == name) {
