@@ -10,6 +10,7 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
+#include "gui/TRPainter.h"
 #include "gui/TRToggleButton.h"
 #include "tests/platform/AccessibleWalk.h"
 
@@ -218,9 +219,11 @@ protected:
         return lines;
     }
 
-    Found find(const std::string& name) {
+    // The label "Input monitor" comes before the selector of that name: a role tells them
+    // apart.
+    Found find(const std::string& name, LONG role = 0) {
         IAccessible* acc = root();
-        Found found = acc ? accwalk::find(acc, name) : Found{};
+        Found found = acc ? accwalk::find(acc, name, role) : Found{};
         if (acc)
             acc->Release();
         EXPECT_NE(found.object, nullptr) << name;
@@ -406,6 +409,14 @@ struct ClientChange {
     std::function<HRESULT(const Found&)> call;
     std::function<void(MixerState&)> change;
 };
+
+LONG stateOf(const Found& f) {
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED(f.object->get_accState(accwalk::childVariant(f.child), &v)) || v.vt != VT_I4)
+        return 0;
+    return v.lVal;
+}
 
 HRESULT defaultAction(const Found& f) {
     return f.object->accDoDefaultAction(accwalk::childVariant(f.child));
@@ -717,7 +728,49 @@ TEST_F(PanelAccessibility, FocusIsReadAndMovedThroughTheTree) {
 
 // ---- events ----
 
-std::vector<Event> focusEvents(std::initializer_list<const char*> names) {
+// The typical card's tab stops from the first one after Close, in reading order: hidden
+// strips and the muted channel's faders are skipped, and the walk wraps to Close.
+const std::vector<const char*> kTabOrder = {"Sync source",
+                                            "Input monitor",
+                                            "Monitor channel",
+                                            "Mix to Out 1/2 Mute",
+                                            "Mix to Out 1/2 fader 1",
+                                            "Mix to Out 1/2 fader 2",
+                                            "Mix to Out 1/2 fader 3",
+                                            "Mix to Out 1/2 fader 4",
+                                            "Mix to Out 1/2 Gang",
+                                            "In 1/2 Mute",
+                                            "In 1/2 fader 1",
+                                            "In 1/2 fader 2",
+                                            "In 1/2 Gang",
+                                            "In 3/4 Mute",
+                                            "In 3/4 Gang",
+                                            "Out 1/2 Mute",
+                                            "Out 1/2 fader 1",
+                                            "Out 1/2 fader 2",
+                                            "Out 1/2 Gang",
+                                            "Out 3/4 Mute",
+                                            "Out 3/4 fader 1",
+                                            "Out 3/4 fader 2",
+                                            "Out 3/4 Gang",
+                                            "Close"};
+
+int tabsTo(const char* name) {
+    for (size_t i = 0; i < kTabOrder.size(); ++i)
+        if (std::strcmp(kTabOrder[i], name) == 0)
+            return static_cast<int>(i) + 1;
+    ADD_FAILURE() << name << " is no tab stop";
+    return 0;
+}
+
+Steps tabs(int count) {
+    Steps steps;
+    for (int i = 0; i < count; ++i)
+        steps.push_back([] { host::pressKey(VK_TAB); });
+    return steps;
+}
+
+std::vector<Event> focusEvents(const std::vector<const char*>& names) {
     std::vector<Event> out;
     for (const char* n : names)
         out.push_back({EVENT_OBJECT_FOCUS, n});
@@ -727,31 +780,7 @@ std::vector<Event> focusEvents(std::initializer_list<const char*> names) {
 TEST_F(PanelAccessibility, ATabWalkReachesEveryControlInReadingOrder) {
     plug(CardPreset::Typical);
     open();
-    // Hidden strips and the muted channel's faders are skipped; the walk wraps to Close.
-    const std::vector<Event> expected = focusEvents({"Sync source",
-                                                     "Input monitor",
-                                                     "Monitor channel",
-                                                     "Mix to Out 1/2 Mute",
-                                                     "Mix to Out 1/2 fader 1",
-                                                     "Mix to Out 1/2 fader 2",
-                                                     "Mix to Out 1/2 fader 3",
-                                                     "Mix to Out 1/2 fader 4",
-                                                     "Mix to Out 1/2 Gang",
-                                                     "In 1/2 Mute",
-                                                     "In 1/2 fader 1",
-                                                     "In 1/2 fader 2",
-                                                     "In 1/2 Gang",
-                                                     "In 3/4 Mute",
-                                                     "In 3/4 Gang",
-                                                     "Out 1/2 Mute",
-                                                     "Out 1/2 fader 1",
-                                                     "Out 1/2 fader 2",
-                                                     "Out 1/2 Gang",
-                                                     "Out 3/4 Mute",
-                                                     "Out 3/4 fader 1",
-                                                     "Out 3/4 fader 2",
-                                                     "Out 3/4 Gang",
-                                                     "Close"});
+    const std::vector<Event> expected = focusEvents(kTabOrder);
     std::vector<Event> forward, backward;
     Steps steps = client([&] { events.clear(); });
     for (size_t i = 0; i < expected.size(); ++i)
@@ -815,6 +844,77 @@ TEST_F(PanelAccessibility, ARebuildTellsOfTheTitleAndOfTheNewTree) {
     const std::vector<Event> expected = {{EVENT_OBJECT_NAMECHANGE, MixerPanel::kTitleNotConnected},
                                          {EVENT_OBJECT_REORDER, MixerPanel::kTitleNotConnected}};
     EXPECT_EQ(events, expected);
+}
+
+// Every control is reached with Tab alone and used with its key, and the change reaches the
+// card as one write, as the mouse's does.
+TEST_F(PanelAccessibility, EveryKindOfControlIsUsableFromTheKeyboard) {
+    const struct {
+        const char* control;
+        UINT key;
+        std::function<void(MixerState&)> change;
+    } cases[] = {
+        {"Out 1/2 Mute", VK_SPACE, [](MixerState& s) { s.output.channels[0].muteOn = 1; }},
+        {"In 1/2 Gang", VK_SPACE, [](MixerState& s) { s.input.channels[0].gangOff = 1; }},
+        // Up by a tick step of 128 lands on the maximum; the gang takes the other fader along.
+        {"Out 3/4 fader 1", VK_UP,
+         [](MixerState& s) {
+             s.output.channels[1].faders[0].value = 60;
+             s.output.channels[1].faders[1].value = 60;
+         }},
+        {"Sync source", VK_DOWN, [](MixerState& s) { s.sync.selectedMask = 2; }},
+        {"Input monitor", VK_DOWN, [](MixerState& s) { s.inputMonitorOn = 0; }},
+        {"Monitor channel", VK_DOWN, [](MixerState& s) { s.monitor.selectedMask = 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        startOver();
+        plug(fingerprinted(presetState(CardPreset::Typical)));
+        open();
+        MixerState expected{};
+        run(tabs(tabsTo(c.control)) + client([&] {
+                expected = panel->state();
+                c.change(expected);
+                expected.writeMark = 0;
+                Found f = find(c.control, c.key == VK_DOWN ? ROLE_SYSTEM_COMBOBOX : 0);
+                EXPECT_TRUE(stateOf(f) & STATE_SYSTEM_FOCUSED);
+                f.object->Release();
+            }) +
+            Steps{[&] { host::pressKey(c.key); }});
+        const std::vector<MixerState> written = writes();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_RECORD(written[0], expected);
+    }
+    startOver();
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    EXPECT_EQ(run(tabs(tabsTo("Close")) + Steps{[] { host::pressKey(VK_SPACE); }}),
+              p.closeButton()->getId());
+}
+
+// Wherever the focus is, the user sees it: the focused control draws the focus colour.
+TEST_F(PanelAccessibility, TheFocusIsDrawnAtEveryTabStop) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    const TRColor& mark = store.colour(TRPainter::kPaletteFrame);
+    const uint32_t markPixel =
+        (uint32_t(mark.red()) << 16) | (uint32_t(mark.green()) << 8) | mark.blue();
+    Steps steps;
+    for (const char* name : kTabOrder) {
+        steps = steps + tabs(1) + client([&, name] {
+                    TRWidget* focus = p.getFocus();
+                    ASSERT_NE(focus, nullptr);
+                    EXPECT_STREQ(focus->accessibleName(), name);
+                    const host::Picture picture = host::clientPicture(window());
+                    const TRRect& r = focus->getRect();
+                    int marked = 0;
+                    for (int y = r.y; y < r.bottom(); ++y)
+                        for (int x = r.x; x < r.right(); ++x)
+                            marked += (picture.at(x, y) & 0xFFFFFF) == markPixel;
+                    EXPECT_GT(marked, 0) << name;
+                });
+    }
+    run(steps);
 }
 
 } // namespace

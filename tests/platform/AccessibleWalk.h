@@ -207,9 +207,17 @@ inline std::string nameOfDispatch(IDispatch* dispatch) {
     return name;
 }
 
-// The first object or simple element named name, depth first.
-inline Found find(IAccessible* acc, const std::string& name) {
-    if (nameOf(acc, CHILDID_SELF) == name) {
+inline LONG roleOf(IAccessible* acc, LONG child) {
+    VARIANT v;
+    VariantInit(&v);
+    const HRESULT hr = acc->get_accRole(childVariant(child), &v);
+    return SUCCEEDED(hr) && v.vt == VT_I4 ? v.lVal : 0;
+}
+
+// The first object or simple element named name (and of that role, unless it is 0), depth
+// first.
+inline Found find(IAccessible* acc, const std::string& name, LONG role = 0) {
+    if (nameOf(acc, CHILDID_SELF) == name && (role == 0 || roleOf(acc, CHILDID_SELF) == role)) {
         acc->AddRef();
         return Found{acc, CHILDID_SELF};
     }
@@ -228,10 +236,11 @@ inline Found find(IAccessible* acc, const std::string& name) {
             if (SUCCEEDED(c.pdispVal->QueryInterface(IID_IAccessible,
                                                      reinterpret_cast<void**>(&inner))) &&
                 inner) {
-                found = find(inner, name);
+                found = find(inner, name, role);
                 inner->Release();
             }
-        } else if (!found.object && c.vt == VT_I4 && nameOf(acc, c.lVal) == name) {
+        } else if (!found.object && c.vt == VT_I4 && nameOf(acc, c.lVal) == name &&
+                   (role == 0 || roleOf(acc, c.lVal) == role)) {
             acc->AddRef();
             found = Found{acc, c.lVal};
         }
