@@ -39,6 +39,8 @@ client="$out/AccessibilityClient.exe"
 # uuid before oleacc: MinGW's liboleacc.a has a stub named IID_IAccessible.
 if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
     cmake --build "$out/build" --target VelmarPanel -j "$(nproc 2>/dev/null || echo 2)" &&
+    cmake -S "$root" --preset windows-x86 -B "$out/build32" &&
+    cmake --build "$out/build32" --target VelmarPanel -j "$(nproc 2>/dev/null || echo 2)" &&
     x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -O1 -I"$root" \
         "$here/accessibility/AccessibilityClient.cpp" -o "$client" -static \
         -luuid -loleacc -loleaut32 -lole32 -luser32; } >"$log" 2>&1; then
@@ -46,31 +48,34 @@ if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
     echo "run-accessibility: the Windows build failed" >&2
     exit 1
 fi
-exe="$out/build/app/VelmarPanel.exe"
+exe64="$out/build/app/VelmarPanel.exe"
+exe32="$out/build32/app/VelmarPanel.exe"
 
 . "$root/tests/wine-session.sh"
 wine_session_start "$out" "${keep_prefix[@]}" || exit 1
 
-# name | tree file | client options
+# name | the panel | tree file | client options. The client is a 64-bit program; the
+# 32-bit panel is read across the boundary as a screen reader of either kind reads it.
 runs=(
-    "not connected|$here/accessibility/not-connected.txt|--press Close"
+    "not connected|$exe64|$here/accessibility/not-connected.txt|--press Close"
+    "not connected, 32-bit panel|$exe32|$here/accessibility/not-connected.txt|--press Close"
 )
 
 failed=0
 for run in "${runs[@]}"; do
-    IFS='|' read -r name tree options <<<"$run"
+    IFS='|' read -r name exe tree options <<<"$run"
     wine "$exe" >"$out/panel.log" 2>&1 &
     panel_pid=$!
     status=0
     # shellcheck disable=SC2086
     timeout 120 wine "$client" --expect "$(winepath -w "$tree" 2>/dev/null)" $options \
-        >"$out/client-${name// /-}.log" 2>&1 || status=$?
+        >"$out/client.log" 2>&1 || status=$?
     if [ "$status" -eq 0 ]; then
         echo "run-accessibility: $name: passed"
     else
         failed=1
         echo "== run-accessibility: $name (exit $status)"
-        grep -v "X connection to" "$out/client-${name// /-}.log"
+        grep -v "X connection to" "$out/client.log"
     fi
     wineserver -k >/dev/null 2>&1
     wait "$panel_pid" 2>/dev/null
