@@ -288,6 +288,43 @@ void testHighContrast() {
     ok((info.dwFlags & HCF_HIGHCONTRASTON) == 0, "a fresh desktop has no high contrast");
 }
 
+#ifndef _WIN32
+// The desktop's switch, as the user turns the theme on in the system's settings: the
+// colours change first, then the setting, and every top-level window hears of both.
+std::vector<UINT> heardSettings;
+
+LRESULT CALLBACK settingsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE)
+        heardSettings.push_back(message == WM_SETTINGCHANGE ? static_cast<UINT>(wParam) : message);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void testHighContrastSwitch() {
+    registerClass("ConformanceSettings", settingsProc);
+    HWND hwnd = CreateWindowExA(0, "ConformanceSettings", "settings", WS_POPUP, 0, 0, 10, 10,
+                                nullptr, nullptr, nullptr, nullptr);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    heardSettings.clear();
+    host::setHighContrast(true);
+    HIGHCONTRASTA info{};
+    info.cbSize = sizeof info;
+    ok(SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof info, &info, 0) &&
+           (info.dwFlags & HCF_HIGHCONTRASTON),
+       "the switch is reported on");
+    const std::vector<UINT> order = {WM_SYSCOLORCHANGE, SPI_SETHIGHCONTRAST};
+    ok(heardSettings == order, "the window heard of the colours, then of the setting");
+    ok(GetSysColor(COLOR_BTNFACE) == RGB(0, 0, 0) &&
+           GetSysColor(COLOR_BTNTEXT) == RGB(255, 255, 255),
+       "the scheme is white on black");
+    heardSettings.clear();
+    host::setHighContrast(true);
+    ok(heardSettings.empty(), "setting it again says nothing");
+    host::setHighContrast(false);
+    ok(GetSysColor(COLOR_BTNFACE) == face, "off again, the classic colours are back");
+    DestroyWindow(hwnd);
+}
+#endif
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -300,6 +337,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     testServedObject();
     testWinEvents();
     testHighContrast();
+#ifndef _WIN32
+    testHighContrastSwitch();
+#endif
     CoUninitialize();
     return finish("accessibility");
 }
