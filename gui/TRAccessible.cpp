@@ -292,7 +292,7 @@ std::vector<LONG> TRAccessible::childIds() const {
         return ids;
     }
     for (int i = 0; i < w->childCount(); ++i) {
-        TRWidget* c = w->childAt(i);
+        TRWidget* c = w->accessibleChildAt(i);
         if (c && c->accessibleRole() != TRAccessRole::None)
             ids.push_back(c->getId());
     }

@@ -196,6 +196,9 @@ public:
     // Does the default action the way the user's click or key does it; false when the
     // widget has none or cannot now (hidden, disabled).
     virtual bool doAccessibleAction() { return false; }
+    // The children in the order a reader meets them, index 0 to childCount - 1; the child
+    // list's order unless a widget knows better.
+    virtual TRWidget* accessibleChildAt(int index) { return childAt(index); }
     const char* accessibleName();
     void setAccessibleName(const char* name);
     void setAccessibleDescription(const char* description);

@@ -87,6 +87,19 @@ bool MixerPanel::onChar(char, bool, bool, bool) {
     return false;
 }
 
+TRWidget* MixerPanel::accessibleChildAt(int index) {
+    const int last = childCount() - 1;
+    int at = 0;
+    for (int i = 0; i <= last; ++i) {
+        TRWidget* c = childAt(i);
+        if (c == closeButton_)
+            continue;
+        if (at++ == index)
+            return c;
+    }
+    return index == last ? closeButton_ : nullptr;
+}
+
 void MixerPanel::setClientHeight(int height) {
     TRRect r = getRect();
     r.height = height;

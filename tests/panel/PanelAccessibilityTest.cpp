@@ -34,7 +34,6 @@ const PrintedTree printedTrees[] = {
     {CardPreset::Typical,
      {
          "client \"Velmar Control Panel\" at 0,0 424x280",
-         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
          "  graphic \"Velmar header\" [read-only] at 1,1 422x41",
          "  text \"Sync\" [read-only] at 5,49 40x18",
          "  combo box \"Sync source\" value=Internal [collapsed focusable has popup] at 50,47 "
@@ -99,11 +98,11 @@ const PrintedTree printedTrees[] = {
          "    slider \"Out 3/4 fader 1\" value=0 [focusable] at 358,121 29x100 (range -1440 to 60)",
          "    slider \"Out 3/4 fader 2\" value=0 [focusable] at 392,121 29x100 (range -1440 to 60)",
          "    check box \"Out 3/4 Gang\" [checked focusable] at 357,221 64x18 action=Uncheck",
+         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
      }},
     {CardPreset::SyncOnly,
      {
          "client \"Velmar Control Panel\" at 0,0 424x280",
-         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
          "  graphic \"Velmar header\" [read-only] at 1,1 422x41",
          "  text \"Sync\" [read-only] at 5,49 40x18",
          "  combo box \"Sync source\" value=Word Clock [collapsed focusable has popup] at 50,47 "
@@ -113,11 +112,11 @@ const PrintedTree printedTrees[] = {
          "      list item \"S/PDIF\" [invisible selectable] at 54,67 0x0 action=Select",
          "      list item \"Word Clock\" [selected invisible selectable] at 54,67 0x0 "
          "action=Select",
+         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
      }},
     {CardPreset::InputMonitorOnly,
      {
          "client \"Velmar Control Panel\" at 0,0 424x280",
-         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
          "  graphic \"Velmar header\" [read-only] at 1,1 422x41",
          "  text \"Input monitor\" [read-only] at 5,49 80x18",
          "  combo box \"Input monitor\" value=off [collapsed focusable has popup] at 90,47 120x18 "
@@ -126,21 +125,22 @@ const PrintedTree printedTrees[] = {
          "      list item \"on\" [invisible selectable] at 94,67 0x0 action=Select",
          "      list item \"off\" [selected invisible selectable] at 94,67 0x0 action=Select",
          "      list item \"ASIO controlled\" [invisible selectable] at 94,67 0x0 action=Select",
+         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
      }},
     {CardPreset::OneFader,
      {
          "client \"Velmar Control Panel\" at 0,0 424x280",
-         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
          "  graphic \"Velmar header\" [read-only] at 1,1 422x41",
          "  grouping \"Output\" at 5,47 75x199",
          "    check box \"Master Mute\" [focusable] at 7,61 50x18 action=Check",
          "    slider \"Master fader 1\" value=-200 [focusable] at 20,81 45x140 (range -1440 to 60)",
+         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
      }},
     {CardPreset::Empty,
      {
          "client \"Velmar Control Panel\" at 0,0 424x280",
-         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
          "  graphic \"Velmar header\" [read-only] at 1,1 422x41",
+         "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
      }},
 };
 
@@ -363,7 +363,7 @@ void expectedFor(TRWidget* w, TRWidget* focus, const std::map<TRWidget*, std::st
         return;
     }
     for (int i = 0; i < w->childCount(); ++i)
-        expectedFor(w->childAt(i), focus, names, out);
+        expectedFor(w->accessibleChildAt(i), focus, names, out);
 }
 
 TEST_F(PanelAccessibility, EveryPresetsTreeAgreesWithItsWidgets) {
@@ -672,11 +672,12 @@ TEST_F(PanelAccessibility, NavigationGoesBetweenSiblingsAndIntoChildren) {
         const char* to;
     };
     static const Case cases[] = {
-        {"Velmar Control Panel", NAVDIR_FIRSTCHILD, "Close"},
-        {"Velmar Control Panel", NAVDIR_LASTCHILD, "Output"},
-        {"Close", NAVDIR_NEXT, "Velmar header"},
-        {"Close", NAVDIR_PREVIOUS, "(none)"},
-        {"Output", NAVDIR_NEXT, "(none)"},
+        // Read in order, the close button last.
+        {"Velmar Control Panel", NAVDIR_FIRSTCHILD, "Velmar header"},
+        {"Velmar Control Panel", NAVDIR_LASTCHILD, "Close"},
+        {"Velmar header", NAVDIR_PREVIOUS, "(none)"},
+        {"Close", NAVDIR_NEXT, "(none)"},
+        {"Output", NAVDIR_NEXT, "Close"},
         {"Input", NAVDIR_PREVIOUS, "Monitor"},
         {"Out 1/2 Mute", NAVDIR_NEXT, "Out 1/2 fader 1"},
         {"Out 1/2 Mute", NAVDIR_DOWN, "Out 1/2 fader 1"},
