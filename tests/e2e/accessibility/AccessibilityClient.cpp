@@ -179,13 +179,12 @@ int main(int argc, char** argv) {
         at->Release();
     }
 
-    VARIANT first;
-    VariantInit(&first);
-    check(root->accNavigate(NAVDIR_FIRSTCHILD, accwalk::childVariant(CHILDID_SELF), &first) ==
-                  S_OK &&
-              first.vt == VT_DISPATCH && accwalk::nameOfDispatch(first.pdispVal) == "Close",
-          "the first child is the close button");
-    VariantClear(&first);
+    VARIANT last;
+    VariantInit(&last);
+    check(root->accNavigate(NAVDIR_LASTCHILD, accwalk::childVariant(CHILDID_SELF), &last) == S_OK &&
+              last.vt == VT_DISPATCH && accwalk::nameOfDispatch(last.pdispVal) == "Close",
+          "the close button is read last");
+    VariantClear(&last);
 
     // Moving the focus is heard as an event from the other process.
     accwalk::Found close = accwalk::find(root, "Close");
