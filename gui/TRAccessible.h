@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+class TRComboBox;
+class TRListPopup;
 class TRModalDialog;
 class TRWidget;
 
@@ -100,6 +102,17 @@ private:
         bool list = false;
         int item = -1;
     };
+
+    // Small answers shared by the reading and the acting half.
+    static bool childId(const VARIANT& v, LONG& id);
+    static void setEmpty(VARIANT* v);
+    static void setId(VARIANT* v, LONG id);
+    static bool isPopup(TRWidget* w);
+    static TRComboBox* asCombo(TRWidget* w);
+    static TRListPopup* openListOf(TRWidget* w);
+    // w hangs below top (or is top) through widgets that all have an accessible role.
+    static bool exposedBelow(TRWidget* w, TRWidget* top);
+    static bool qualifiesForFocus(TRWidget* w);
 
     TRAccessible(TRAccessibleAnchor* anchor, LONG id);
     ~TRAccessible();
