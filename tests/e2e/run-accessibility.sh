@@ -9,7 +9,8 @@
 # without a card under Wine the panel is the not-connected one. A run with a card adds a
 # line to runs below, once a card driver is installed into the prefix before the panel
 # starts: accessibility/typical.txt is the typical card's tree, the same the host tests
-# hold the panel to, and "--toggle 'Out 1/2 Mute'" works Mute through the tree.
+# hold the panel to, and the client arguments "--toggle;Out 1/2 Mute" work Mute through the
+# tree.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,21 +55,22 @@ exe32="$out/build32/app/VelmarPanel.exe"
 . "$root/tests/wine-session.sh"
 wine_session_start "$out" "${keep_prefix[@]}" || exit 1
 
-# name | the panel | tree file | client options. The client is a 64-bit program; the
-# 32-bit panel is read across the boundary as a screen reader of either kind reads it.
+# name | the panel | tree file | client arguments, separated by ';' (names hold spaces).
+# The client is a 64-bit program; the 32-bit panel is read across the boundary as a screen
+# reader of either kind reads it.
 runs=(
-    "not connected|$exe64|$here/accessibility/not-connected.txt|--press Close"
-    "not connected, 32-bit panel|$exe32|$here/accessibility/not-connected.txt|--press Close"
+    "not connected|$exe64|$here/accessibility/not-connected.txt|--press;Close"
+    "not connected, 32-bit panel|$exe32|$here/accessibility/not-connected.txt|--press;Close"
 )
 
 failed=0
 for run in "${runs[@]}"; do
     IFS='|' read -r name exe tree options <<<"$run"
+    IFS=';' read -r -a arguments <<<"$options"
     wine "$exe" >"$out/panel.log" 2>&1 &
     panel_pid=$!
     status=0
-    # shellcheck disable=SC2086
-    timeout 120 wine "$client" --expect "$(winepath -w "$tree" 2>/dev/null)" $options \
+    timeout 120 wine "$client" --expect "$(winepath -w "$tree" 2>/dev/null)" "${arguments[@]}" \
         >"$out/client.log" 2>&1 || status=$?
     if [ "$status" -eq 0 ]; then
         echo "run-accessibility: $name: passed"
