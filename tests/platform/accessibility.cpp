@@ -226,6 +226,21 @@ void testServedObject() {
     ok(hr == S_FALSE && obtained == 1 && children[0].vt == VT_I4 && children[0].lVal == 2,
        "from the second on, fewer than asked: 0x%08lx, %ld", static_cast<unsigned long>(hr),
        static_cast<long>(obtained));
+    // An event's object: for a simple element, its container and the element's id.
+    IAccessible* fromEvent = nullptr;
+    VARIANT element;
+    VariantInit(&element);
+    hr = AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(OBJID_CLIENT), 2, &fromEvent, &element);
+    ok(hr == S_OK && fromEvent && element.vt == VT_I4 && element.lVal == 2,
+       "AccessibleObjectFromEvent gives the container and the element: 0x%08lx",
+       static_cast<unsigned long>(hr));
+    if (fromEvent) {
+        BSTR second = nullptr;
+        ok(fromEvent->get_accName(element, &second) == S_OK && narrow(second) == "second",
+           "whose name is \"%s\"", narrow(second).c_str());
+        SysFreeString(second);
+        fromEvent->Release();
+    }
     LONG l = 0, t = 0, w = 0, h = 0;
     ok(client->accLocation(&l, &t, &w, &h, self) == S_OK && l == 10 && t == 20 && w == 30 &&
            h == 40,
