@@ -452,6 +452,20 @@ TEST_F(PanelAccessibility, ARebuildTellsOfTheTitleAndOfTheNewTree) {
     EXPECT_EQ(events, expected);
 }
 
+// A rebuild that takes the focused control away gives the focus to the first tab stop, so
+// that a focus is drawn and heard of, where it used to be nowhere.
+TEST_F(PanelAccessibility, AFocusTakenAwayByARebuildMovesToTheFirstTabStop) {
+    plug(CardPreset::Typical);
+    MixerPanel& p = open();
+    run(tabs(tabsTo("Out 1/2 Mute")) + client([&] { events.clear(); }) +
+        Steps{[&] { host::unplugCard(devnode); }});
+    EXPECT_EQ(p.getFocus(), p.closeButton());
+    const std::vector<Event> expected = {{EVENT_OBJECT_NAMECHANGE, MixerPanel::kTitleNotConnected},
+                                         {EVENT_OBJECT_FOCUS, "Close"},
+                                         {EVENT_OBJECT_REORDER, MixerPanel::kTitleNotConnected}};
+    EXPECT_EQ(events, expected);
+}
+
 // Every control is reached with Tab alone and used with its key, and the change reaches the
 // card as one write, as the mouse's does.
 TEST_F(PanelAccessibility, EveryKindOfControlIsUsableFromTheKeyboard) {
