@@ -1,19 +1,18 @@
 // The colours of a high-contrast theme. While the user has one on, the toolkit draws with
-// the system's colours instead of its palette: each palette entry takes the system colour
-// of the part it paints (faces, text, lines, selection), so every line and text keeps the
-// theme's contrast. Bitmaps keep their own colours.
+// the system's colours instead of its own: each colour role takes the system colour of the
+// part it paints (faces, text, edges, selection), so every line and text keeps the theme's
+// contrast. Bitmaps keep their own colours.
 #pragma once
 
-#include "base/TRColor.h"
+#include "gui/TRPalette.h"
 
 class TRHighContrast {
 public:
-    static constexpr int kPaletteSize = 15;
-
     // SystemParametersInfo's high-contrast flag.
     static bool isOn();
-    // The GetSysColor index that stands in for a palette entry.
-    static int systemColourFor(int paletteIndex);
-    // The whole stand-in palette, read from the system now.
-    static void palette(TRColor (&out)[kPaletteSize]);
+    // The GetSysColor index that a role takes; a role outside the list takes the
+    // background's.
+    static int systemColourFor(TRColorRole role);
+    // Every role read from the system now.
+    static TRPalette palette();
 };

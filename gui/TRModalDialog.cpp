@@ -47,7 +47,8 @@ constexpr char kTab = 9;
 TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTextId,
                              const TRRect& windowRect)
     : TRWidget(titleTextId, windowRect), resources_(resources), windowRect_(windowRect) {
-    font_ = TRFont();
+    if (resources_)
+        palette_.fill(*resources_);
     getText();
     createWindow(owner);
     followContrast();
@@ -70,12 +71,6 @@ TRModalDialog::~TRModalDialog() {
 }
 
 void TRModalDialog::createWindow(HWND owner) {
-    ownerWindow_ = nullptr;
-    focusWidget_ = nullptr;
-    captureWidget_ = nullptr;
-    window_ = nullptr;
-    result_ = 0;
-    active_ = false;
     if (owner == kNoOwner)
         owner = nullptr;
     else if (!IsWindow(owner))
@@ -193,7 +188,7 @@ void TRModalDialog::setVisible(bool visible) {
 
 void TRModalDialog::paintBackground(TRPainter& p, const TRRect& area) {
     if (resources_)
-        p.fillRect(area, 0);
+        p.fillRect(area, TRColorRole::Background);
 }
 
 // Dialog operations.
@@ -251,6 +246,12 @@ void TRModalDialog::removeWidget(TRWidget* w) {
         releaseCapture(w);
 }
 
+void TRModalDialog::setPalette(const TRPalette& palette) {
+    palette_ = palette;
+    if (window_)
+        InvalidateRect(window_, nullptr, TRUE);
+}
+
 void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
     if (!window_)
         return;
@@ -264,21 +265,18 @@ void TRModalDialog::renumberTabOrder() {
 }
 
 void TRModalDialog::followContrast() {
-    static_assert(TRHighContrast::kPaletteSize == TRResourceStore::kPaletteSize,
-                  "a system colour for every palette entry");
     if (!resources_)
         return;
-    const bool wasOn = resources_->hasContrastPalette();
     if (TRHighContrast::isOn()) {
-        TRColor system[TRHighContrast::kPaletteSize];
-        TRHighContrast::palette(system);
-        resources_->setContrastPalette(system);
-    } else {
-        resources_->setContrastPalette(nullptr);
+        // A change of theme may change the system colours while the switch stays on.
+        const TRPalette system = TRHighContrast::palette();
+        if (!contrastPalette_ || system != palette_)
+            setPalette(system);
+        contrastPalette_ = true;
+    } else if (contrastPalette_) {
+        setPalette(TRPalette(*resources_));
+        contrastPalette_ = false;
     }
-    // A change of theme may change the system colours while the switch stays on.
-    if (window_ && (wasOn || resources_->hasContrastPalette()))
-        InvalidateRect(window_, nullptr, TRUE);
 }
 
 void TRModalDialog::keepFocus() {
@@ -463,7 +461,7 @@ void TRModalDialog::onPaint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
     if (dc) {
-        TRPainter painter(resources_, dc, font_);
+        TRPainter painter(palette(), dc, font_);
         const TRRect area = rectFromRECT(ps.rcPaint);
         if (ps.fErase)
             paintBackground(painter, area);
@@ -476,7 +474,7 @@ void TRModalDialog::onEraseBackground(HDC dc) {
     RECT update{};
     if (!dc || !GetUpdateRect(window_, &update, FALSE))
         return;
-    TRPainter painter(resources_, dc, font_);
+    TRPainter painter(palette(), dc, font_);
     paintBackground(painter, rectFromRECT(update));
 }
 

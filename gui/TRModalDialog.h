@@ -1,12 +1,13 @@
 // The root of a widget tree and the toolkit's only owner of an operating-system window.
 // It turns the window's messages into widget calls (painting, keys, mouse, activation),
 // keeps the state that belongs to the whole dialog (keyboard focus, mouse capture, cursor,
-// resource store, font) and runs a modal message loop until something ends it with a
+// resource store, palette, font) and runs a modal message loop until something ends it with a
 // result code. The loop dispatches the messages of every window of the thread, so other
 // windows' handlers run nested inside runModal and may change this dialog's tree.
 #pragma once
 
 #include "gui/TRFont.h"
+#include "gui/TRPalette.h"
 #include "gui/TRWidget.h"
 #include "platform/win32.h"
 
@@ -22,7 +23,8 @@ public:
     static inline const HWND kNoOwner = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
 
     // windowRect: the window's screen position and the wanted client size. Without a
-    // resource store there is no window: runModal returns 0 at once.
+    // resource store there is no window: runModal returns 0 at once. The palette is filled
+    // from the store's colour table here, once.
     TRModalDialog(TRResourceStore* resources, HWND owner, int titleTextId,
                   const TRRect& windowRect);
     ~TRModalDialog() override;
@@ -38,7 +40,7 @@ public:
     TRModalDialog* getDialog() override { return this; }
     int typeId() override { return TRTypeId::ModalDialog; }
     TRAccessRole accessibleRole() override { return TRAccessRole::Client; }
-    // Slot 37: the dialog's background, palette colour 0.
+    // Slot 37: the dialog's background, in the palette's Background.
     virtual void paintBackground(TRPainter& p, const TRRect& area);
 
     int runModal();
@@ -54,14 +56,14 @@ public:
     // While the window is shown, a focus that went with its widget (or onto one that can no
     // longer take it) moves to the first qualifying tab stop, so that a focus is drawn.
     void keepFocus();
-    // Draws with the system's colours while a high-contrast theme is on, with the palette
-    // otherwise, and repaints when that changed. Called at creation and whenever the
-    // system's colours or settings change.
+    // While a high-contrast theme is on, the palette is the system's colours by role
+    // (replaced, with a repaint, when they changed); when the theme goes off, it is the
+    // store's again. A palette set by hand stays while no theme is on. Called at creation
+    // and whenever the system's colours or settings change.
     void followContrast();
     bool isActive();
     TRWidget* getFocusIfActive();
     TRWidget* getFocus() const { return focusWidget_; }
-    void clearFocus() { focusWidget_ = nullptr; }
     // 0 none, 1 arrow, 2 wait, 3 to 10 the resize directions clockwise from top-left;
     // other kinds change nothing.
     void setCursorKind(int kind);
@@ -74,6 +76,11 @@ public:
     HWND getWindow() const { return window_; }
     HWND getOwnerWindow() const { return ownerWindow_; }
     TRResourceStore* resources() const { return resources_; }
+    // What every painter of this dialog paints with; null without a resource store, and
+    // then nothing paints.
+    const TRPalette* palette() const { return resources_ ? &palette_ : nullptr; }
+    // Replaces the palette and repaints the whole window with it.
+    void setPalette(const TRPalette& palette);
     int getResult() const { return result_; }
     // Dispatches every message already queued for the thread, then returns.
     void pumpMessages();
@@ -118,6 +125,7 @@ private:
 
     int32_t cursorKind_ = 1;
     TRResourceStore* resources_ = nullptr; // not owned
+    TRPalette palette_;
     HWND ownerWindow_ = nullptr;
     HWND window_ = nullptr;
     int32_t result_ = 0;
@@ -130,4 +138,5 @@ private:
     bool fitOnRestore_ = false;                  // rect was changed while the window was minimized
     TRAccessibleAnchor* accessAnchor_ = nullptr; // made when a client first asks
     bool comEntered_ = false;                    // this dialog entered the thread's COM apartment
+    bool contrastPalette_ = false;               // the palette is the high-contrast one
 };

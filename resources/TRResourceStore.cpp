@@ -116,15 +116,11 @@ void TRResourceStore::parseSection(TRByteBuffer& in, TRSortedArray& list,
 }
 
 TRColor& TRResourceStore::colour(int index) {
-    const int entry = index >= 0 && index < kPaletteSize ? index : 0;
-    return contrastOn_ ? contrast_[entry] : palette_[entry];
+    return palette_[index >= 0 && index < kPaletteSize ? index : 0];
 }
 
-void TRResourceStore::setContrastPalette(const TRColor* entries) {
-    contrastOn_ = entries != nullptr;
-    if (entries)
-        for (int i = 0; i < kPaletteSize; ++i)
-            contrast_[i] = entries[i];
+const TRColor& TRResourceStore::colour(int index) const {
+    return palette_[index >= 0 && index < kPaletteSize ? index : 0];
 }
 
 const char* TRResourceStore::getString(uint32_t id) const {

@@ -44,12 +44,9 @@ public:
     // The source files of save's last step, for a text that is already encoded.
     static bool writeSourceFiles(TRByteBuffer& text, const char* baseName);
 
-    // An index outside the palette gives entry 0. While a contrast palette is set, its
-    // entries stand in for the store's own, which stay as they are.
+    // An index outside the palette gives entry 0.
     TRColor& colour(int index);
-    // kPaletteSize entries, copied; null goes back to the store's own palette.
-    void setContrastPalette(const TRColor* entries);
-    bool hasContrastPalette() const { return contrastOn_; }
+    const TRColor& colour(int index) const;
 
     // The empty text when no string has this id.
     const char* getString(uint32_t id) const;
@@ -82,8 +79,6 @@ private:
     unsigned char* stream_ = nullptr;
     uint32_t streamLength_ = 0;
     TRColor palette_[kPaletteSize];
-    TRColor contrast_[kPaletteSize];
-    bool contrastOn_ = false;
     TRSortedArray strings_;
     TRSortedArray bitmaps_;
 };

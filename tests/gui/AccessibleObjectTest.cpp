@@ -8,7 +8,7 @@
 #include "gui/TRFader.h"
 #include "gui/TRGroupBox.h"
 #include "gui/TRToggleButton.h"
-#include "tests/platform/AccessibleWalk.h"
+#include "tests/support/AccessibleWalk.h"
 
 namespace guitest {
 namespace {

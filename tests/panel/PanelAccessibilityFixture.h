@@ -5,7 +5,7 @@
 
 #include "PanelFixture.h"
 
-#include "tests/platform/AccessibleWalk.h"
+#include "tests/support/AccessibleWalk.h"
 
 #include <ostream>
 #include <string>

@@ -10,7 +10,7 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
-#include "gui/TRPainter.h"
+#include "gui/TRPalette.h"
 #include "gui/TRToggleButton.h"
 
 #include <cstring>
@@ -109,25 +109,25 @@ TEST_F(PanelAccessibility, WhatTheUserCouldNotDoNowIsRefusedAndWritesNothing) {
 
 TEST_F(PanelAccessibility, TheCloseButtonsActionEndsThePanelAsAClickDoes) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
+    open();
     EXPECT_EQ(run(client([&] {
                   Found close = find("Close");
                   EXPECT_EQ(defaultAction(close), S_OK);
                   close.object->Release();
               })),
-              p.closeButton()->getId());
+              driver().closeButton()->getId());
 }
 
 TEST_F(PanelAccessibility, TheListOpensAndClosesFromTheTree) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
+    open();
     run(client([&] {
             Found combo = find("Sync source");
             EXPECT_EQ(defaultAction(combo), S_OK);
             combo.object->Release();
         }) +
         client([&] {
-            ASSERT_TRUE(p.syncSelector()->isListOpen());
+            ASSERT_TRUE(driver().syncSelector()->isListOpen());
             Found combo = find("Sync source");
             VARIANT state;
             ASSERT_EQ(combo.object->get_accState(accwalk::childVariant(CHILDID_SELF), &state),
@@ -165,7 +165,7 @@ TEST_F(PanelAccessibility, TheListOpensAndClosesFromTheTree) {
             EXPECT_EQ(defaultAction(combo), S_OK);
             combo.object->Release();
         }) +
-        client([&] { EXPECT_FALSE(p.syncSelector()->isListOpen()); }));
+        client([&] { EXPECT_FALSE(driver().syncSelector()->isListOpen()); }));
     EXPECT_TRUE(writes().empty());
 }
 
@@ -317,7 +317,7 @@ TEST_F(PanelAccessibility, FocusIsReadAndMovedThroughTheTree) {
         Found gang = find("In 1/2 Gang");
         EXPECT_EQ(gang.object->accSelect(SELFLAG_TAKEFOCUS, accwalk::childVariant(CHILDID_SELF)),
                   S_OK);
-        EXPECT_EQ(p.getFocus(), p.inputWidgets().strips[0].gang);
+        EXPECT_EQ(p.getFocus(), widgets(PanelGroup::Input).strips[0].gang);
         ASSERT_EQ(gang.object->get_accFocus(&focus), S_OK);
         EXPECT_EQ(focus.vt, VT_I4);
         EXPECT_EQ(focus.lVal, CHILDID_SELF);
@@ -327,7 +327,7 @@ TEST_F(PanelAccessibility, FocusIsReadAndMovedThroughTheTree) {
         EXPECT_EQ(fader.object->accSelect(SELFLAG_TAKEFOCUS, accwalk::childVariant(CHILDID_SELF)),
                   S_FALSE);
         fader.object->Release();
-        EXPECT_EQ(p.getFocus(), p.inputWidgets().strips[0].gang);
+        EXPECT_EQ(p.getFocus(), widgets(PanelGroup::Input).strips[0].gang);
         top->Release();
     }));
 }
@@ -404,8 +404,8 @@ TEST_F(PanelAccessibility, ATabWalkReachesEveryControlInReadingOrder) {
 
 TEST_F(PanelAccessibility, ADragTellsOfTheFocusAndOfEveryLevelItMoves) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    open();
+    TRFader* fader = widgets(PanelGroup::Output).strips[0].faders[0];
     run(client([&] { events.clear(); }) + drag(fader, trackTop(*fader) + 10));
     // The ganged second fader follows when the panel shows the card's answer.
     const std::vector<Event> expected = {{EVENT_OBJECT_FOCUS, "Out 1/2 fader 1"},
@@ -417,8 +417,8 @@ TEST_F(PanelAccessibility, ADragTellsOfTheFocusAndOfEveryLevelItMoves) {
 
 TEST_F(PanelAccessibility, MuteTellsOfItsStateAndOfTheFadersItTakes) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    run(client([&] { events.clear(); }) + click(p.outputWidgets().strips[0].mute));
+    open();
+    run(client([&] { events.clear(); }) + click(widgets(PanelGroup::Output).strips[0].mute));
     const std::vector<Event> expected = {{EVENT_OBJECT_FOCUS, "Out 1/2 Mute"},
                                          {EVENT_OBJECT_STATECHANGE, "Out 1/2 Mute"},
                                          {EVENT_OBJECT_VALUECHANGE, "Out 1/2 fader 1"},
@@ -459,7 +459,7 @@ TEST_F(PanelAccessibility, AFocusTakenAwayByARebuildMovesToTheFirstTabStop) {
     MixerPanel& p = open();
     run(tabs(tabsTo("Out 1/2 Mute")) + client([&] { events.clear(); }) +
         Steps{[&] { host::unplugCard(devnode); }});
-    EXPECT_EQ(p.getFocus(), p.closeButton());
+    EXPECT_EQ(p.getFocus(), driver().closeButton());
     const std::vector<Event> expected = {{EVENT_OBJECT_NAMECHANGE, MixerPanel::kTitleNotConnected},
                                          {EVENT_OBJECT_FOCUS, "Close"},
                                          {EVENT_OBJECT_REORDER, MixerPanel::kTitleNotConnected}};
@@ -507,16 +507,16 @@ TEST_F(PanelAccessibility, EveryKindOfControlIsUsableFromTheKeyboard) {
     }
     startOver();
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
+    open();
     EXPECT_EQ(run(tabs(tabsTo("Close")) + Steps{[] { host::pressKey(VK_SPACE); }}),
-              p.closeButton()->getId());
+              driver().closeButton()->getId());
 }
 
 // Wherever the focus is, the user sees it: the focused control draws the focus colour.
 TEST_F(PanelAccessibility, TheFocusIsDrawnAtEveryTabStop) {
     plug(CardPreset::Typical);
     MixerPanel& p = open();
-    const TRColor& mark = store.colour(TRPainter::kPaletteFrame);
+    const TRColor& mark = p.palette()->color(TRColorRole::Frame);
     const uint32_t markPixel =
         (uint32_t(mark.red()) << 16) | (uint32_t(mark.green()) << 8) | mark.blue();
     Steps steps;

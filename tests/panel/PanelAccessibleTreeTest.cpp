@@ -9,7 +9,6 @@
 #include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
-#include "gui/TRPainter.h"
 #include "gui/TRToggleButton.h"
 
 #include <cstring>
@@ -178,19 +177,23 @@ constexpr LONG kCompared = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE |
                            STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED;
 
 std::map<TRWidget*, std::string> namesFromRecord(MixerPanel& p) {
+    const PanelDriver driver(p);
     std::map<TRWidget*, std::string> names;
     names[&p] = p.getText();
-    names[p.closeButton()] = "Close";
-    names[p.headerImage()] = "Velmar header";
-    names[p.syncLabel()] = "Sync";
-    names[p.syncSelector()] = "Sync source";
-    names[p.inputMonitorLabel()] = "Input monitor";
-    names[p.inputMonitorSelector()] = "Input monitor";
+    names[driver.closeButton()] = "Close";
+    names[driver.header()] = "Velmar header";
+    names[driver.syncLabel()] = "Sync";
+    names[driver.syncSelector()] = "Sync source";
+    names[driver.inputMonitorLabel()] = "Input monitor";
+    names[driver.inputMonitorSelector()] = "Input monitor";
     const MixerState& s = p.state();
+    const GroupWidgets monitor = driver.group(PanelGroup::Monitor);
+    const GroupWidgets input = driver.group(PanelGroup::Input);
+    const GroupWidgets output = driver.group(PanelGroup::Output);
     const std::tuple<const MixerGroup*, const GroupWidgets*, const char*> groups[] = {
-        {&s.monitor, &p.monitorWidgets(), "Monitor"},
-        {&s.input, &p.inputWidgets(), "Input"},
-        {&s.output, &p.outputWidgets(), "Output"}};
+        {&s.monitor, &monitor, "Monitor"},
+        {&s.input, &input, "Input"},
+        {&s.output, &output, "Output"}};
     for (const auto& [group, widgets, title] : groups) {
         names[widgets->box] = title;
         names[widgets->selector] = std::string(title) + " channel";

@@ -36,21 +36,22 @@ TEST_F(PanelPicture, NotConnected) {
 
 TEST_F(PanelPicture, AfterAMute) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    expectGolden(runAndPicture(click(p.outputWidgets().strips[0].mute)), "typical-output-muted");
+    open();
+    expectGolden(runAndPicture(click(widgets(PanelGroup::Output).strips[0].mute)),
+                 "typical-output-muted");
 }
 
 TEST_F(PanelPicture, AfterAGangedMove) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[1].faders[0];
+    open();
+    TRFader* fader = widgets(PanelGroup::Output).strips[1].faders[0];
     expectGolden(runAndPicture(drag(fader, trackTop(*fader) + 20)), "typical-ganged-move");
 }
 
 TEST_F(PanelPicture, AfterAChannelSelection) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    expectGolden(runAndPicture(choose(p.monitorWidgets().selector, 1)),
+    open();
+    expectGolden(runAndPicture(choose(widgets(PanelGroup::Monitor).selector, 1)),
                  "typical-monitor-channel-2");
 }
 
@@ -58,7 +59,7 @@ TEST_F(PanelPicture, AfterAChannelSelection) {
 // own colours when the theme is turned off again.
 TEST_F(PanelPicture, UnderAHighContrastTheme) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
+    open();
     host::Picture normal, contrast, back;
     run(at([&] { normal = host::clientPicture(window()); }) +
         Steps{[] { host::setHighContrast(true); }} +
@@ -69,7 +70,7 @@ TEST_F(PanelPicture, UnderAHighContrastTheme) {
     expectGolden(contrast, "typical-high-contrast");
     EXPECT_EQ(back, normal);
     // The header image keeps its own colours.
-    const TRRect& header = p.headerImage()->getRect();
+    const TRRect& header = driver().header()->getRect();
     for (int y = header.y; y < header.bottom(); ++y)
         for (int x = header.x; x < header.right(); ++x)
             ASSERT_EQ(contrast.at(x, y), normal.at(x, y)) << x << "," << y;

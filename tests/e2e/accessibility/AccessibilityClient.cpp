@@ -9,7 +9,7 @@
 // --toggle NAME does the default action of the check box NAME and expects its checked state
 // to flip; --press NAME does the default action of NAME last and expects the panel's window
 // to go (the close button). Exits 0 when every check passed.
-#include "tests/platform/AccessibleWalk.h"
+#include "tests/support/AccessibleWalk.h"
 
 #include <cstdio>
 #include <cstring>
