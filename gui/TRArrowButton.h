@@ -17,6 +17,8 @@ public:
     bool acceptsFocus() override;
     void paint(TRPainter& p) override;
     int typeId() override { return TRTypeId::ArrowButton; }
+    // A part of the control it belongs to, which answers for it.
+    TRAccessRole accessibleRole() override { return TRAccessRole::None; }
 
     // The four corners of the triangle drawn in the content area r; false (and nothing
     // stored) for a direction that is none of the four.

@@ -132,6 +132,18 @@ void TRButton::click() {
         notifyButtonEvent(TRButtonEvent::Clicked, 0, 0);
 }
 
+uint32_t TRButton::accessibleState() {
+    return (shownState_ ? TRAccessState::Pressed : 0u) | (isDefault_ ? TRAccessState::Default : 0u);
+}
+
+bool TRButton::doAccessibleAction() {
+    if (!isVisible() || !isEnabled())
+        return false;
+    Hold self(this);
+    click();
+    return true;
+}
+
 bool TRButton::getState() {
     return state_;
 }
@@ -148,6 +160,7 @@ void TRButton::setState(bool state) {
     state_ = state;
     shownState_ = state;
     invalidate(false);
+    accessEvent(TRAccessEvent::StateChange);
 }
 
 TRRect TRButton::paintFace(TRPainter& p) {

@@ -30,6 +30,11 @@ public:
     bool onMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     int typeId() override { return TRTypeId::Button; }
     void onCaptureLost() override;
+    TRAccessRole accessibleRole() override { return TRAccessRole::PushButton; }
+    uint32_t accessibleState() override;
+    const char* accessibleAction() override { return "Press"; }
+    // The click itself, as a released press over the button makes it.
+    bool doAccessibleAction() override;
 
     // Slots after the widget's, in this order.
     virtual void click();

@@ -58,6 +58,7 @@ void TRComboBox::setSelectedIndex(int32_t index) {
         chosen->setSelected(true);
     selectedIndex_ = index;
     invalidate(true);
+    accessEvent(TRAccessEvent::ValueChange);
 }
 
 void TRComboBox::selectByValue(int32_t value) {
@@ -93,6 +94,46 @@ void TRComboBox::openList() {
         arrow->setArrowDirection(TRArrowButton::Up);
     }
     listPopup_->open(dialog, this, below);
+    accessEvent(TRAccessEvent::StateChange);
+}
+
+bool TRComboBox::isListOpen() const {
+    return listPopup_->isOpen();
+}
+
+uint32_t TRComboBox::accessibleState() {
+    return TRAccessState::HasPopup |
+           (isListOpen() ? TRAccessState::Expanded : TRAccessState::Collapsed);
+}
+
+bool TRComboBox::doAccessibleAction() {
+    if (!isVisible() || !isEnabled())
+        return false;
+    Hold self(this);
+    if (isListOpen()) {
+        listPopup_->close();
+        return true;
+    }
+    if (TRArrowButton* arrow = arrowButton())
+        arrow->click();
+    else
+        openList();
+    return true;
+}
+
+bool TRComboBox::pickItem(int index) {
+    if (!listPopup_->item(index) || !isVisible() || !isEnabled())
+        return false;
+    Hold self(this);
+    for (int i = 0; i < count(); ++i)
+        listPopup_->item(i)->setSelected(i == index);
+    // Closing reports the marked item, as after a click in the list; a closed list is
+    // taken through the same ending.
+    if (isListOpen())
+        listPopup_->close();
+    else
+        onPopupClosed(listPopup_);
+    return true;
 }
 
 void TRComboBox::onButtonEvent(int event, TRWidget* sender, int, int) {
@@ -107,10 +148,12 @@ void TRComboBox::onPopupClosed(TRWidget* popup) {
         arrow->setState(false);
         arrow->setArrowDirection(TRArrowButton::Down);
     }
+    accessEvent(TRAccessEvent::StateChange);
     const int chosen = listPopup_->firstSelected();
     if (chosen < 0 || chosen == selectedIndex_)
         return;
     selectedIndex_ = chosen;
+    accessEvent(TRAccessEvent::ValueChange);
     onSelectionChanged(this);
     invalidate(true);
 }

@@ -44,6 +44,17 @@ public:
     bool onKeyDown(int key, bool shift, bool ctrl, bool alt) override;
     bool onMouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     int typeId() override { return TRTypeId::ComboBox; }
+    TRAccessRole accessibleRole() override { return TRAccessRole::ComboBox; }
+    void accessibleValue(TRString& out) override { out.assign(itemText(selectedIndex_)); }
+    uint32_t accessibleState() override;
+    const char* accessibleAction() override { return isListOpen() ? "Close" : "Open"; }
+    // Opens the list as the arrow button does, or closes an open one without a choice.
+    bool doAccessibleAction() override;
+
+    bool isListOpen() const;
+    // Chooses the item as a click on it in the list does, open or not: reported when it
+    // differs from the current choice; false for a missing index.
+    bool pickItem(int index);
 
 private:
     void openList();

@@ -101,6 +101,14 @@ void TRFader::setValue(int16_t v) {
         return;
     value_ = v;
     invalidate(false);
+    accessEvent(TRAccessEvent::ValueChange);
+}
+
+void TRFader::accessibleDescription(TRString& out) {
+    TRWidget::accessibleDescription(out);
+    TRString range;
+    range.format("%srange %d to %d", out.isEmpty() ? "" : ", ", minimum_, maximum_);
+    out.append(range.text());
 }
 
 void TRFader::setTickStep(uint16_t step) {
@@ -118,7 +126,16 @@ void TRFader::notify() {
 void TRFader::change(int32_t v) {
     value_ = static_cast<int16_t>(v);
     invalidate(false);
+    accessEvent(TRAccessEvent::ValueChange);
     notify();
+}
+
+bool TRFader::changeAsUser(long v) {
+    if (v < minimum_ || v > maximum_ || !isVisible() || !isEnabled())
+        return false;
+    if (v != value_)
+        change(static_cast<int32_t>(v));
+    return true;
 }
 
 bool TRFader::acceptsFocus() {
@@ -179,6 +196,7 @@ bool TRFader::onMouseMove(int x, int y, bool, bool, bool, bool) {
         return true;
     value_ = static_cast<int16_t>(v);
     invalidate(false);
+    accessEvent(TRAccessEvent::ValueChange);
     if (tracking_)
         notify();
     return true;

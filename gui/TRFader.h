@@ -59,6 +59,10 @@ public:
     void setRange(int16_t minimum, int16_t maximum);
     // Ignored outside the range. Never reported.
     void setValue(int16_t v);
+    // A level the user asks for another way than with the knob (assistive technology):
+    // stored, shown and reported as a key press would; false outside the range or while
+    // the fader is hidden or disabled.
+    bool changeAsUser(long v);
     void setTickStep(uint16_t step);
     bool isTracking() const { return tracking_; }
     void setTracking(bool on) { tracking_ = on; }
@@ -82,6 +86,10 @@ public:
     bool onMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     int typeId() override { return TRTypeId::Fader; }
     void onCaptureLost() override;
+    TRAccessRole accessibleRole() override { return TRAccessRole::Slider; }
+    void accessibleValue(TRString& out) override { out.setNumber(value_); }
+    // The builder's description, followed by the range.
+    void accessibleDescription(TRString& out) override;
 
 private:
     void notify();

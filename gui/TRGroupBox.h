@@ -10,4 +10,5 @@ public:
 
     void paint(TRPainter& p) override;
     int typeId() override { return TRTypeId::GroupBox; }
+    TRAccessRole accessibleRole() override { return TRAccessRole::Grouping; }
 };

@@ -16,6 +16,8 @@ public:
 
     void paint(TRPainter& p) override;
     int typeId() override { return TRTypeId::ImageView; }
+    TRAccessRole accessibleRole() override { return TRAccessRole::Graphic; }
+    uint32_t accessibleState() override { return TRAccessState::ReadOnly; }
 
 private:
     int32_t bitmapId_ = 0;

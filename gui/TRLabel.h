@@ -23,6 +23,8 @@ public:
 
     void paint(TRPainter& p) override;
     int typeId() override { return TRTypeId::Label; }
+    TRAccessRole accessibleRole() override { return TRAccessRole::StaticText; }
+    uint32_t accessibleState() override { return TRAccessState::ReadOnly; }
 
 private:
     TRVerticalAlign verticalAlign_ = TRVerticalAlign::Center;

@@ -1,5 +1,7 @@
 #include "gui/TRModalDialog.h"
 
+#include "gui/TRAccessible.h"
+#include "gui/TRHighContrast.h"
 #include "gui/TRPainter.h"
 #include "gui/Win32Values.h"
 #include "resources/TRResourceStore.h"
@@ -49,9 +51,14 @@ TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTe
         palette_.fill(*resources_);
     getText();
     createWindow(owner);
+    followContrast();
 }
 
 TRModalDialog::~TRModalDialog() {
+    // Clients may hold objects for longer; from now on they answer that the widget is gone.
+    TRAccessible::detach(accessAnchor_);
+    if (comEntered_)
+        CoUninitialize();
     releaseCapture(nullptr);
     focusWidget_ = nullptr;
     if (window_) {
@@ -203,6 +210,20 @@ void TRModalDialog::setFocus(TRWidget* w) {
     focusWidget_ = w;
     w->invalidate(true);
     w->onFocusGained();
+    if (isActive())
+        notifyAccessEvent(TRAccessEvent::Focus, w);
+}
+
+void TRModalDialog::notifyAccessEvent(TRAccessEvent event, TRWidget* w) {
+    if (!window_)
+        return;
+    static const DWORD kEvents[] = {EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE,
+                                    EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE,
+                                    EVENT_OBJECT_REORDER};
+    const LONG child = TRAccessible::childIdFor(this, w);
+    if (child == 0 && w != this)
+        return;
+    NotifyWinEvent(kEvents[static_cast<int>(event)], window_, OBJID_CLIENT, child);
 }
 
 void TRModalDialog::removeWidget(TRWidget* w) {
@@ -217,6 +238,8 @@ void TRModalDialog::removeWidget(TRWidget* w) {
             Hold holdNext(next);
             next->invalidate(true);
             next->onFocusGained();
+            if (isActive())
+                notifyAccessEvent(TRAccessEvent::Focus, next);
         }
     }
     if (captureWidget_ == w)
@@ -239,6 +262,28 @@ void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
 void TRModalDialog::renumberTabOrder() {
     int next = 0;
     numberTabOrder(next);
+}
+
+void TRModalDialog::followContrast() {
+    if (!resources_)
+        return;
+    if (TRHighContrast::isOn()) {
+        // A change of theme may change the system colours while the switch stays on.
+        const TRPalette system = TRHighContrast::palette();
+        if (!contrastPalette_ || system != palette_)
+            setPalette(system);
+        contrastPalette_ = true;
+    } else if (contrastPalette_) {
+        setPalette(TRPalette(*resources_));
+        contrastPalette_ = false;
+    }
+}
+
+void TRModalDialog::keepFocus() {
+    if (!window_ || !IsWindowVisible(window_) || qualifies(focusWidget_))
+        return;
+    if (TRWidget* first = firstTabStop())
+        setFocus(first);
 }
 
 bool TRModalDialog::isActive() {
@@ -344,6 +389,9 @@ void TRModalDialog::setActive(bool active) {
     // Controls draw their focus mark only while the window is active.
     if (focusWidget_)
         focusWidget_->invalidate(false);
+    // The window's own focus event names the window; the widget inside it follows.
+    if (active && focusWidget_)
+        notifyAccessEvent(TRAccessEvent::Focus, focusWidget_);
 }
 
 void TRModalDialog::keyDown(int key, bool shift, bool ctrl, bool alt) {
@@ -557,6 +605,21 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kNotifyMessage:
         onPostedNotify(static_cast<int>(lParam));
         return 1;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        followContrast();
+        break;
+    case WM_GETOBJECT:
+        // The object id travels as a 32-bit value, sign-extended or not depending on who
+        // sends it.
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+            // Handing an object to another process marshals it, which needs the thread in
+            // a COM apartment; incoming calls then arrive as messages of this loop.
+            if (!comEntered_)
+                comEntered_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+            return TRAccessible::serve(this, accessAnchor_, wParam);
+        }
+        break;
     case WM_NCDESTROY:
         // Destroyed from outside: the handle must not be used again.
         window_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 
 class TRResourceStore;
+struct TRAccessibleAnchor;
 
 class TRModalDialog : public TRWidget {
 public:
@@ -38,6 +39,7 @@ public:
     void setVisible(bool visible) override;
     TRModalDialog* getDialog() override { return this; }
     int typeId() override { return TRTypeId::ModalDialog; }
+    TRAccessRole accessibleRole() override { return TRAccessRole::Client; }
     // Slot 37: the dialog's background, in the palette's Background.
     virtual void paintBackground(TRPainter& p, const TRRect& area);
 
@@ -51,6 +53,14 @@ public:
     void removeWidget(TRWidget* w);
     void invalidateRect(const TRRect& r, bool erase);
     void renumberTabOrder();
+    // While the window is shown, a focus that went with its widget (or onto one that can no
+    // longer take it) moves to the first qualifying tab stop, so that a focus is drawn.
+    void keepFocus();
+    // While a high-contrast theme is on, the palette is the system's colours by role
+    // (replaced, with a repaint, when they changed); when the theme goes off, it is the
+    // store's again. A palette set by hand stays while no theme is on. Called at creation
+    // and whenever the system's colours or settings change.
+    void followContrast();
     bool isActive();
     TRWidget* getFocusIfActive();
     TRWidget* getFocus() const { return focusWidget_; }
@@ -89,6 +99,10 @@ public:
     void mouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl);
     void doubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl);
 
+    // Tells assistive technology that w changed (NotifyWinEvent on the window's client
+    // object); nothing for a widget it does not see or without a window.
+    void notifyAccessEvent(TRAccessEvent event, TRWidget* w);
+
     // A widget that is going away tells its dialog, so that neither the focus nor the
     // capture is left pointing at it.
     void forgetWidget(TRWidget* w);
@@ -121,5 +135,8 @@ private:
     TRWidget* focusWidget_ = nullptr;   // weak: cleared by the widget's destructor
     bool active_ = false;
     bool endRequested_ = false;
-    bool fitOnRestore_ = false; // rect was changed while the window was minimized
+    bool fitOnRestore_ = false;                  // rect was changed while the window was minimized
+    TRAccessibleAnchor* accessAnchor_ = nullptr; // made when a client first asks
+    bool comEntered_ = false;                    // this dialog entered the thread's COM apartment
+    bool contrastPalette_ = false;               // the palette is the high-contrast one
 };

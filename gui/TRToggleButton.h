@@ -11,4 +11,7 @@ public:
     void paint(TRPainter& p) override;
     int typeId() override { return TRTypeId::ToggleButton; }
     void click() override;
+    TRAccessRole accessibleRole() override { return TRAccessRole::CheckButton; }
+    uint32_t accessibleState() override { return getState() ? TRAccessState::Checked : 0u; }
+    const char* accessibleAction() override { return getState() ? "Uncheck" : "Check"; }
 };

@@ -205,9 +205,12 @@ TRWidget* TRWidget::getCapture() {
 }
 
 void TRWidget::setText(const char* s) {
+    const bool renamed = text_.compareText(s) != 0;
     text_.assign(s ? s : "");
     textId_ = 0;
     invalidate(true);
+    if (renamed && accessibleName_.isEmpty())
+        accessEvent(TRAccessEvent::NameChange);
 }
 
 void TRWidget::setEnabled(bool enabled) {
@@ -215,6 +218,7 @@ void TRWidget::setEnabled(bool enabled) {
         return;
     enabled_ = enabled;
     invalidate(false);
+    accessEvent(TRAccessEvent::StateChange);
 }
 
 void TRWidget::setVisible(bool visible) {
@@ -223,6 +227,7 @@ void TRWidget::setVisible(bool visible) {
     visible_ = visible;
     onVisibleChanged(visible);
     invalidate(true);
+    accessEvent(TRAccessEvent::StateChange);
 }
 
 TRModalDialog* TRWidget::getDialog() {

@@ -67,6 +67,38 @@ enum : int {
 };
 } // namespace TRButtonEvent
 
+// What a widget stands for to assistive technology. None keeps a widget out of the
+// accessible tree with its whole subtree: the parts a control draws for itself (the arrow
+// of a combo box, the scroll bar of its list) and the popups, which their owners show.
+enum class TRAccessRole {
+    None,
+    Client,
+    Grouping,
+    PushButton,
+    CheckButton,
+    Slider,
+    ComboBox,
+    Graphic,
+    StaticText,
+};
+
+// The states a widget reports beyond those every widget has (unavailable, invisible,
+// focusable, focused), which the accessible object works out itself.
+namespace TRAccessState {
+enum : uint32_t {
+    Checked = 1u << 0,
+    Pressed = 1u << 1,
+    Default = 1u << 2,
+    Expanded = 1u << 3,
+    Collapsed = 1u << 4,
+    HasPopup = 1u << 5,
+    ReadOnly = 1u << 6,
+};
+} // namespace TRAccessState
+
+// What assistive technology is told when a widget changes.
+enum class TRAccessEvent { Focus, ValueChange, StateChange, NameChange, Reorder };
+
 class TRWidget : public TRObject {
 public:
     // Keeps a widget alive across a call that may drop the tree's reference on it (a
@@ -153,6 +185,26 @@ public:
     // Slot 36: nothing; the dialog calls it on the capture holder before it takes the
     // capture away.
     virtual void onCaptureLost();
+
+    // Accessibility, after the widget slots. The name is the one its builder gave it, or
+    // else its text; the description likewise, which a control may add to.
+    virtual TRAccessRole accessibleRole() { return TRAccessRole::None; }
+    virtual void accessibleValue(TRString& out) { out.assign(""); }
+    virtual void accessibleDescription(TRString& out);
+    virtual uint32_t accessibleState() { return 0; }
+    // The default action's name, or null when the widget has none.
+    virtual const char* accessibleAction() { return nullptr; }
+    // Does the default action the way the user's click or key does it; false when the
+    // widget has none or cannot now (hidden, disabled).
+    virtual bool doAccessibleAction() { return false; }
+    // The children in the order a reader meets them, index 0 to childCount - 1; the child
+    // list's order unless a widget knows better.
+    virtual TRWidget* accessibleChildAt(int index) { return childAt(index); }
+    const char* accessibleName();
+    void setAccessibleName(const char* name);
+    void setAccessibleDescription(const char* description);
+    // Tells assistive technology through the dialog; nothing outside a dialog.
+    void accessEvent(TRAccessEvent event);
 
     // Tree. addChild returns the child's id, or 0 for null or a child already here.
     int addChild(TRWidget* child);
@@ -254,4 +306,6 @@ private:
     TRPtrArray children_;
     bool enabled_ = true;
     bool visible_ = true;
+    TRString accessibleName_;
+    TRString accessibleDescription_;
 };

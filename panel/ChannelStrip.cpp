@@ -1,5 +1,6 @@
 #include "panel/ChannelStrip.h"
 
+#include "base/TRString.h"
 #include "device/MixerRecord.h"
 #include "gui/TRFader.h"
 #include "gui/TRToggleButton.h"
@@ -29,12 +30,17 @@ void ChannelStrip::build(TRWidget* parent, const MixerChannel& channel, const St
 
     widgets_.mute = new TRToggleButton(0, layout.mute);
     widgets_.mute->setText("Mute");
+    // Names a listener understands without seeing where the widget sits.
+    const FieldText name(channel.name);
+    TRString spoken;
+    widgets_.mute->setAccessibleName(spoken.format("%s Mute", name.text()).text());
     parent->addChild(widgets_.mute);
     widgets_.mute->setEnabled(channel.muteAvailable != 0);
 
     if (layout.gang) {
         widgets_.gang = new TRToggleButton(0, *layout.gang);
         widgets_.gang->setText(layout.gang->width >= kGangModeWidth ? "Gang mode" : "Gang");
+        widgets_.gang->setAccessibleName(spoken.format("%s Gang", name.text()).text());
         widgets_.gang->setEnabled(true);
     }
 
@@ -49,6 +55,7 @@ void ChannelStrip::build(TRWidget* parent, const MixerChannel& channel, const St
             fader = new TRFader(layout.fader[k], 0, 0, false, 1);
             fader->setEnabled(false);
         }
+        fader->setAccessibleName(spoken.format("%s fader %d", name.text(), k + 1).text());
         parent->addChild(fader);
         widgets_.faders[k] = fader;
     }

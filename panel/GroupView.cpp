@@ -1,6 +1,8 @@
 #include "panel/GroupView.h"
 
+#include "base/TRString.h"
 #include "device/MixerRecord.h"
+#include "gui/TRComboBox.h"
 #include "gui/TRGroupBox.h"
 #include "panel/EmptyGroupView.h"
 #include "panel/OneAtATimeView.h"
@@ -31,6 +33,10 @@ std::unique_ptr<GroupView> GroupView::build(TRWidget* parent, const MixerGroup& 
     view->box_ = new TRGroupBox(0, layout.box);
     view->box_->setText(title);
     view->buildInside(view->box_, group, layout);
+    if (TRComboBox* selector = view->selector()) {
+        TRString spoken;
+        selector->setAccessibleName(spoken.format("%s channel", title).text());
+    }
     parent->addChild(view->box_);
     return view;
 }

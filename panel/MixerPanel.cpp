@@ -16,7 +16,6 @@ namespace {
 
 const TRRect kWindowRect(91, 60, 424, 312);
 
-
 const char* groupTitle(PanelGroup which) {
     switch (which) {
     case PanelGroup::Monitor:
@@ -70,6 +69,19 @@ bool MixerPanel::onChar(char, bool, bool, bool) {
     return false;
 }
 
+TRWidget* MixerPanel::accessibleChildAt(int index) {
+    const int last = childCount() - 1;
+    int at = 0;
+    for (int i = 0; i <= last; ++i) {
+        TRWidget* c = childAt(i);
+        if (c == closeButton_)
+            continue;
+        if (at++ == index)
+            return c;
+    }
+    return index == last ? closeButton_ : nullptr;
+}
+
 void MixerPanel::setClientHeight(int height) {
     TRRect r = getRect();
     r.height = height;
@@ -81,6 +93,7 @@ void MixerPanel::createFixedWidgets() {
     closeButton_ = new TRButton(kCloseTextId, fixed.closeButton, true, true);
     addChild(closeButton_);
     headerImage_ = new TRImageView(kHeaderBitmapId, fixed.header);
+    headerImage_->setAccessibleName("Velmar header");
     addChild(headerImage_);
 }
 
@@ -94,6 +107,9 @@ void MixerPanel::rebuild() {
     invalidate(false);
     layout();
     refresh();
+    // A focus on a removed control must not leave the panel without one.
+    keepFocus();
+    accessEvent(TRAccessEvent::Reorder);
 }
 
 void MixerPanel::reload() {
@@ -129,6 +145,7 @@ void MixerPanel::layout() {
         addChild(syncLabel_);
         syncLabel_->setText("Sync");
         syncSelector_ = new TRComboBox(*p.syncSelector);
+        syncSelector_->setAccessibleName("Sync source");
         addChild(syncSelector_);
         for (int i = 0; i < usedSyncSources(state_.sync); ++i)
             syncSelector_->addItem(FieldText(state_.sync.names[i]).text());
@@ -138,6 +155,7 @@ void MixerPanel::layout() {
         addChild(inputMonitorLabel_);
         inputMonitorLabel_->setText("Input monitor");
         inputMonitorSelector_ = new TRComboBox(*p.inputMonitorSelector);
+        inputMonitorSelector_->setAccessibleName("Input monitor");
         addChild(inputMonitorSelector_);
         for (const char* mode : kInputMonitorChoices)
             inputMonitorSelector_->addItem(mode);

@@ -50,6 +50,8 @@ public:
     void onSpareNotify1(int32_t value) override;
     void onButtonEvent(int event, TRWidget* sender, int a, int b) override;
     bool onChar(char ch, bool shift, bool ctrl, bool alt) override;
+    // The close button, first in the tab order, is read last: after the controls above it.
+    TRWidget* accessibleChildAt(int index) override;
 
     // Drops every widget that depends on the record, reads the current device's record
     // afresh and builds the panel again.

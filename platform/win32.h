@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <dbt.h>
+#include <oleacc.h>
 #include <setupapi.h>
 #include <shellapi.h>
 #else
@@ -37,5 +38,11 @@
 #endif
 #if __has_include("platform/host/devio.h")
 #include "platform/host/devio.h"
+#endif
+#if __has_include("platform/host/oleacc.h")
+#include "platform/host/oleacc.h"
+#endif
+#if __has_include("platform/host/sysparams.h")
+#include "platform/host/sysparams.h"
 #endif
 #endif

@@ -135,3 +135,6 @@ void clearIdleHook();
 #if __has_include("platform/host/HostDevices.h")
 #include "platform/host/HostDevices.h"
 #endif
+#if __has_include("platform/host/HostAccessibility.h")
+#include "platform/host/HostAccessibility.h"
+#endif

@@ -3,6 +3,8 @@
 // rectangle helpers and the region that update areas are kept in.
 #include "platform/host/user32_internal.h"
 
+#include "platform/host/HostAccessibility.h"
+
 #include <algorithm>
 
 namespace host::detail {
@@ -298,6 +300,9 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 DWORD WINAPI GetSysColor(int index) {
+    COLORREF contrast = 0;
+    if (host::highContrastColour(index, contrast))
+        return contrast;
     // The "Windows Standard" colours of the classic theme.
     static const COLORREF colours[] = {
         RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128),

@@ -3,6 +3,7 @@
 #include "PanelFixture.h"
 
 #include "gui/TRComboBox.h"
+#include "gui/TRImageView.h"
 #include "gui/TRToggleButton.h"
 
 namespace paneltest {
@@ -52,6 +53,27 @@ TEST_F(PanelPicture, AfterAChannelSelection) {
     open();
     expectGolden(runAndPicture(choose(widgets(PanelGroup::Monitor).selector, 1)),
                  "typical-monitor-channel-2");
+}
+
+// The theme is switched while the panel is open: it follows at once, and goes back to its
+// own colours when the theme is turned off again.
+TEST_F(PanelPicture, UnderAHighContrastTheme) {
+    plug(CardPreset::Typical);
+    open();
+    host::Picture normal, contrast, back;
+    run(at([&] { normal = host::clientPicture(window()); }) +
+        Steps{[] { host::setHighContrast(true); }} +
+        at([&] { contrast = host::clientPicture(window()); }) +
+        Steps{[] { host::setHighContrast(false); }} +
+        at([&] { back = host::clientPicture(window()); }));
+    expectGolden(normal, "typical");
+    expectGolden(contrast, "typical-high-contrast");
+    EXPECT_EQ(back, normal);
+    // The header image keeps its own colours.
+    const TRRect& header = driver().header()->getRect();
+    for (int y = header.y; y < header.bottom(); ++y)
+        for (int x = header.x; x < header.right(); ++x)
+            ASSERT_EQ(contrast.at(x, y), normal.at(x, y)) << x << "," << y;
 }
 
 } // namespace
