@@ -10,11 +10,17 @@
 // painter owns at most one object of each kind, and it is the one selected. The device
 // context keeps the last pen, brush and font until the painter dies, so a widget that sets
 // no colour of its own draws with whatever the previous widget left selected.
+//
+// Coordinates are 96-DPI units; a painter made for another DPI turns them into whole device
+// pixels where it meets GDI, so a picture stays sharp at every scale. Unit u starts at
+// device pixel round(u * dpi / 96): rectangles meet edge to edge without gaps, a line one
+// unit wide is round(dpi / 96) pixels wide, and the edges of frames and bevels lie on the
+// inside of their rectangle's device edges. At 96 DPI every call reaches GDI unchanged.
 #pragma once
 
 #include "base/TRColor.h"
-#include "gui/TRFont.h"
 #include "base/TRRect.h"
+#include "gui/TRFont.h"
 #include "platform/win32.h"
 
 class TRBitmap;
@@ -28,7 +34,9 @@ public:
     static constexpr int kPaletteFrame = 9;
 
     // resources may be null: everything that needs the palette then draws nothing.
-    TRPainter(TRResourceStore* resources, HDC dc, const TRFont& font);
+    static constexpr unsigned kUnitDpi = 96;
+
+    TRPainter(TRResourceStore* resources, HDC dc, const TRFont& font, unsigned dpi = kUnitDpi);
     TRPainter(const TRPainter&) = delete;
     TRPainter& operator=(const TRPainter&) = delete;
     virtual ~TRPainter();
@@ -45,6 +53,11 @@ public:
     const TRPoint& origin() const { return origin_; }
     HDC dc() const { return dc_; }
     TRResourceStore* resources() const { return resources_; }
+    unsigned dpi() const { return dpi_; }
+    // The device pixel where unit v (origin applied by the caller) starts.
+    int toDevice(int v) const;
+    // The width in pixels of a line one unit wide.
+    int lineWidth() const;
 
     // With a brush made for this call; the selected brush is not touched.
     void fillRect(TRRect r, const TRColor& c);
@@ -91,6 +104,15 @@ private:
     void select(HGDIOBJ object, HGDIOBJ& saved);
     bool paletteColor(int index, TRColor& out) const;
     TRRect moved(TRRect r) const;
+    bool scaled() const { return dpi_ != kUnitDpi; }
+    // r, moved by the origin, in device pixels.
+    RECT deviceRect(TRRect r) const;
+    void fillDevice(int left, int top, int right, int bottom, const TRColor& c);
+    // A line of unit pixels from (x1, y1) towards (x2, y2), the end left out, at this DPI.
+    void scaledLine(int x1, int y1, int x2, int y2);
+    // The four edges of a device rectangle, one line width thick, inside it: left and top
+    // (but the top's last line width) in a, right and bottom (but the bottom's first) in b.
+    void deviceEdges(const RECT& d, const TRColor& a, const TRColor& b);
 
     TRPoint origin_;
     HDC dc_ = nullptr;
@@ -98,4 +120,9 @@ private:
     HGDIOBJ savedFont_ = nullptr;
     HGDIOBJ savedBrush_ = nullptr;
     TRResourceStore* resources_ = nullptr;
+    unsigned dpi_ = kUnitDpi;
+    // What GDI alone would remember at another DPI: the pen position in units and the
+    // colour of the current pen (black, the device context's own, until one is set).
+    TRPoint penPosition_;
+    TRColor penColor_;
 };

@@ -14,8 +14,8 @@
 
 #include "base/TRObject.h"
 #include "base/TRPtrArray.h"
-#include "base/TRString.h"
 #include "base/TRRect.h"
+#include "base/TRString.h"
 
 #include <cstdint>
 
@@ -152,6 +152,10 @@ public:
     // Slot 36: nothing; the dialog calls it on the capture holder before it takes the
     // capture away.
     virtual void onCaptureLost();
+    // The mouse wheel turned by notches whole notches (positive away from the user) with
+    // the pointer at (x, y). pointed is false when the dialog offers the turn to the focus
+    // widget because nothing under the pointer took it. False: not consumed.
+    virtual bool onMouseWheel(int x, int y, int notches, bool pointed);
 
     // Tree. addChild returns the child's id, or 0 for null or a child already here.
     int addChild(TRWidget* child);
@@ -219,6 +223,7 @@ public:
     bool dispatchMouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl);
     bool dispatchMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl);
     bool dispatchDoubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl);
+    bool dispatchMouseWheel(int x, int y, int notches);
 
     // Tab order: tab stops are numbered from next in pre-order, everything else gets 0.
     void numberTabOrder(int& next);
@@ -235,7 +240,7 @@ protected:
     bool removeChild(TRWidget* child);
 
 private:
-    enum class Input { Char, KeyUp, KeyDown, MouseMove, MouseDown, MouseUp, DoubleClick };
+    enum class Input { Char, KeyUp, KeyDown, MouseMove, MouseDown, MouseUp, DoubleClick, Wheel };
     struct Event;
     bool dispatch(const Event& e);
     bool handle(const Event& e);

@@ -39,3 +39,6 @@
 #include "platform/host/devio.h"
 #endif
 #endif
+
+// What the product asks about DPI, the same on both platforms.
+#include "platform/dpi.h"
