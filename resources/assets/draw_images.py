@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's images: the panel's header (header.bmp, 422 x 41) and the program
-icon (velmar.ico, 32 x 32 and 16 x 16). Plain Python, no packages, no fonts from the
+"""Draws the program's images: the panel's header (header.bmp, 422 x 41, and header_125,
+_150 and _200.bmp, the same drawing at the display scales of 125, 150 and 200 per cent)
+and the program icon (velmar.ico, 32 x 32 and 16 x 16, and 20, 24 and 48 pixels for the
+small and large icons at higher DPIs). Plain Python, no packages, no fonts from the
 system: every glyph and shape is defined here, so the output is the same byte for byte on
 any machine. Run it from anywhere; it writes next to itself.
 
@@ -25,17 +27,39 @@ NAVY = (0, 0, 128)
 BLUE = (64, 64, 192)
 
 
+def device(v, dpi, origin=0):
+    """Where unit v of a drawing placed at unit origin starts at dpi, counted from the
+    drawing's own corner: the panel's painter puts unit u at round(u * dpi / 96), and a
+    drawing made for a scale meets the panel's pixels only when it follows the same grid."""
+    at = lambda u: ((u + origin) * dpi + 48) // 96
+    return at(v) - at(0)
+
+
 class Canvas:
-    def __init__(self, width, height, fill):
-        self.width = width
-        self.height = height
-        self.rows = [[fill] * width for _ in range(height)]
+    """Drawn in 96-DPI units; at another dpi every unit pixel becomes the block of whole
+    device pixels it covers there, so lines stay crisp and the picture fits the panel's
+    grid exactly."""
+
+    def __init__(self, width, height, fill, dpi=96, origin=0):
+        self.unit_width = width
+        self.unit_height = height
+        self.dpi = dpi
+        self.origin = origin
+        self.width = device(width, dpi, origin)
+        self.height = device(height, dpi, origin)
+        self.rows = [[fill] * self.width for _ in range(self.height)]
+        self.xs = [device(u, dpi, origin) for u in range(width + 1)]
+        self.ys = [device(u, dpi, origin) for u in range(height + 1)]
 
     def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.rows[y][x] = colour
+        if 0 <= x < self.unit_width and 0 <= y < self.unit_height:
+            for dy in range(self.ys[y], self.ys[y + 1]):
+                row = self.rows[dy]
+                for dx in range(self.xs[x], self.xs[x + 1]):
+                    row[dx] = colour
 
     def get(self, x, y):
+        """A device pixel."""
         return self.rows[y][x]
 
     def rect(self, x0, y0, x1, y1, colour):
@@ -345,8 +369,9 @@ def fader(c, x, top, bottom, knob):
     c.hline(kx0 + 2, kx1 - 2, knob, BLACK)
 
 
-def draw_header():
-    c = Canvas(422, 41, GREY)
+def draw_header(dpi=96):
+    # The panel shows the header at (1, 1).
+    c = Canvas(422, 41, GREY, dpi, origin=1)
     # A sunken well around the whole header, as the classic look frames a display.
     c.bevel(0, 0, 421, 40, SHADOW, WHITE)
     c.bevel(1, 1, 420, 39, DARK, GREY)
@@ -382,8 +407,8 @@ def wave(c, cx, cy, radius, thickness, x0, x1, colour):
                 c.put(px, py, colour)
 
 
-def draw_icon_32():
-    c = Canvas(32, 32, None)
+def draw_icon_32(dpi=96):
+    c = Canvas(32, 32, None, dpi)
     c.rect(1, 2, 31, 30, GREY)
     c.bevel(1, 2, 30, 29, WHITE, BLACK)
     c.hline(2, 29, 28, SHADOW)
@@ -432,8 +457,8 @@ ICON_COLOURS = {"k": BLACK, "w": WHITE, "g": GREY, "s": SHADOW, "d": DARK,
                 "n": NAVY, "b": BLUE}
 
 
-def draw_icon_16():
-    c = Canvas(16, 16, None)
+def draw_icon_16(dpi=96):
+    c = Canvas(16, 16, None, dpi)
     for y, row in enumerate(ICON_16):
         assert len(row) == 16
         for x, cell in enumerate(row):
@@ -520,11 +545,21 @@ def png_bytes(c, scale):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+# The scales the program stores drawings for, by the suffix of their files.
+SCALES = {"125": 120, "150": 144, "200": 192}
+
+
 def main(argv):
     header = draw_header()
-    icons = [draw_icon_32(), draw_icon_16()]
+    # The 16-pixel icon is drawn pixel by pixel for its size; the 20 and 24-pixel ones (the
+    # small icon at 125 and 150 per cent) grow from it, the 48-pixel one from the 32.
+    icons = [draw_icon_32(), draw_icon_16(), draw_icon_16(120), draw_icon_16(144),
+             draw_icon_32(144)]
     with open(os.path.join(HERE, "header.bmp"), "wb") as f:
         f.write(bmp_bytes(header))
+    for suffix, dpi in SCALES.items():
+        with open(os.path.join(HERE, "header_%s.bmp" % suffix), "wb") as f:
+            f.write(bmp_bytes(draw_header(dpi)))
     with open(os.path.join(HERE, "velmar.ico"), "wb") as f:
         f.write(ico_bytes(icons))
     if len(argv) == 3 and argv[1] == "--preview":

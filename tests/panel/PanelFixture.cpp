@@ -212,6 +212,8 @@ std::vector<TRWidget*> subtree(TRWidget* w) {
 
 void PanelTest::SetUp() {
     host::reset();
+    if (const char* asked = std::getenv("VELMAR_TEST_DPI"); asked && std::atoi(asked) > 0)
+        dpi = unsigned(std::atoi(asked));
     TRByteBuffer text;
     mrc_buildResources(text);
     ASSERT_TRUE(store.load(text));
@@ -251,6 +253,8 @@ VirtualCard& PanelTest::card(DWORD which) {
 }
 
 MixerPanel& PanelTest::open() {
+    if (dpi != host::monitors().front().dpi)
+        host::setMonitorDpi(0, dpi);
     panel = new MixerPanel(&store, TRModalDialog::kNoOwner);
     return *panel;
 }
@@ -286,10 +290,36 @@ host::Picture PanelTest::runAndPicture(const Steps& steps) {
     return picture;
 }
 
+int PanelTest::px(int u) const {
+    if (!panel)
+        return u;
+    return (panel->toDevice(u) + panel->toDevice(u + 1) - 1) / 2;
+}
+
+int PanelTest::size(int u) const {
+    return panel ? panel->toDevice(u) : u;
+}
+
+void PanelTest::mouseDownAt(int x, int y) {
+    host::mouseDown(window(), px(x), px(y));
+}
+
+void PanelTest::mouseUpAt(int x, int y) {
+    host::mouseUp(window(), px(x), px(y));
+}
+
+void PanelTest::mouseMoveAt(int x, int y) {
+    host::mouseMove(window(), px(x), px(y));
+}
+
+void PanelTest::clickAt(int x, int y) {
+    host::click(window(), px(x), px(y));
+}
+
 Steps PanelTest::click(TRWidget* w) {
     return {[this, w] {
         const TRRect& r = w->getRect();
-        host::click(window(), r.centerX(), r.centerY());
+        clickAt(r.centerX(), r.centerY());
     }};
 }
 
@@ -298,23 +328,23 @@ Steps PanelTest::drag(TRFader* fader, int y) {
         // The knob is where the fader last painted it.
         const TRRect k = fader->knobRect();
         const int x = k.centerX();
-        host::mouseDown(window(), x, k.centerY());
-        host::mouseMove(window(), x, y);
-        host::mouseUp(window(), x, y);
+        mouseDownAt(x, k.centerY());
+        mouseMoveAt(x, y);
+        mouseUpAt(x, y);
     }};
 }
 
 Steps PanelTest::choose(TRComboBox* combo, int index) {
     return {[this, combo] {
                 const TRRect& r = combo->arrowButton()->getRect();
-                host::click(window(), r.centerX(), r.centerY());
+                clickAt(r.centerX(), r.centerY());
             },
             [this, combo, index] {
                 // Rows count from the list's own top edge, once it has painted.
                 const TRListPopup* list = combo->listPopup();
                 const TRRect& r = list->getRect();
                 const int rowHeight = list->rowHeight();
-                host::click(window(), r.x + r.width / 2, r.y + index * rowHeight + rowHeight / 2);
+                clickAt(r.x + r.width / 2, r.y + index * rowHeight + rowHeight / 2);
             }};
 }
 
