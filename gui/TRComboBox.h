@@ -44,6 +44,9 @@ public:
     bool onKeyDown(int key, bool shift, bool ctrl, bool alt) override;
     bool onMouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     int typeId() override { return TRTypeId::ComboBox; }
+    // Over the closed box a notch away from the user chooses the item before, one towards
+    // the user the item after, each reported; without the pointer over it, nothing.
+    bool onMouseWheel(int x, int y, int notches, bool pointed) override;
 
 private:
     void openList();

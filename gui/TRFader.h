@@ -82,6 +82,10 @@ public:
     bool onMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     int typeId() override { return TRTypeId::Fader; }
     void onCaptureLost() override;
+    // A notch away from the user raises the value by one tick step, a notch towards the
+    // user lowers it, each reported as a key's step is; over the fader or, when the pointer
+    // is over nothing that takes the wheel, as the focus widget.
+    bool onMouseWheel(int x, int y, int notches, bool pointed) override;
 
 private:
     void notify();

@@ -242,6 +242,24 @@ TEST_F(ComboBoxTest, TheScrollBarButtonsAndTrackMoveTheRows) {
     EXPECT_NOTES(notes, nothing);
 }
 
+// The wheel scrolls the open list three rows a notch, wherever the pointer is, up to its
+// last page and back to its first; the list stays open and nothing is chosen.
+TEST_F(ComboBoxTest, TheWheelScrollsTheOpenList) {
+    make(25, 0);
+    std::vector<int> tops;
+    auto record = [&] { tops.push_back(list()->topIndex()); };
+    auto wheel = [this](int x, int y, int delta) {
+        return [this, x, y, delta] { host::mouseWheel(window(), x, y, delta); };
+    };
+    run({openList(), check(record), wheel(60, 80, -120), check(record), wheel(200, 150, -240),
+         check(record), wheel(60, 80, -600), check(record), wheel(60, 80, 120), check(record),
+         wheel(60, 80, 600), check(record), check([&] { EXPECT_TRUE(list()->isOpen()); }),
+         key(VK_ESCAPE)});
+    EXPECT_EQ(tops, (std::vector<int>{0, 3, 9, 15, 12, 0}));
+    EXPECT_EQ(combo->selectedIndex(), 0);
+    EXPECT_NOTES(notes, nothing);
+}
+
 TEST_F(ComboBoxTest, TheThumbFollowsADragThatLeavesTheScrollBar) {
     make(25, 0);
     // The thumb: 10 of 25 positions of a 68-pixel track, from y = 56 to 83.
