@@ -54,4 +54,5 @@ private:
     HWND trayWindow_ = nullptr;
     HMENU menu_ = nullptr;
     HICON trayIcon_ = nullptr;
+    HICON ownIcon_ = nullptr; // the icon run loaded, destroyed when it ends
 };

@@ -209,12 +209,12 @@ UINT cursorResource(HCURSOR cursor) {
 
 UINT iconResource(HICON icon) {
     const SharedImage* image = findShared(kIcons, icon);
-    return image ? image->resource : 0;
+    return image ? image->resource : loadedIconResource(icon);
 }
 
 bool isModuleIcon(HICON icon) {
     const SharedImage* image = findShared(kIcons, icon);
-    return image && image->fromModule;
+    return image ? image->fromModule : loadedIconResource(icon) != 0;
 }
 
 } // namespace host
