@@ -38,9 +38,9 @@ int PanelApplication::run() {
     // The notification area shows small icons at the system's DPI: the drawing of that size
     // from the icon resource, not the large one shrunk by the shell.
     const int iconSize = platform::systemMetricForDpi(SM_CXSMICON, platform::systemDpi());
-    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
-                                               MAKEINTRESOURCEA(kIconResource), IMAGE_ICON,
-                                               iconSize, iconSize, LR_DEFAULTCOLOR));
+    HICON icon =
+        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource),
+                                      IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR));
     ownIcon_ = icon;
     if (!icon)
         icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource));

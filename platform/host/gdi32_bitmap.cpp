@@ -1,8 +1,8 @@
 // Bitmaps, DIB transfer and image files (.bmp and .ico) for the simulated desktop.
 #include "platform/host/HostShell.h"
 #include "platform/host/gdi32_internal.h"
-#include "platform/host/menus.h"
 #include "platform/host/kernel32.h"
+#include "platform/host/menus.h"
 #include "platform/host/user32.h"
 
 #include <png.h>
