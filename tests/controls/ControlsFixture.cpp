@@ -50,6 +50,10 @@ void NotingDialog::onButtonEvent(int event, TRWidget* sender, int a, int) {
 
 void ControlsTest::SetUp() {
     host::reset();
+    if (const char* asked = std::getenv("VELMAR_TEST_DPI"); asked && std::atoi(asked) > 0) {
+        dpi = unsigned(std::atoi(asked));
+        host::setMonitorDpi(0, dpi);
+    }
     gdiBefore_ = host::gdiCounts();
     store = std::make_unique<TRResourceStore>();
     dialog = new NotingDialog(store.get(), TRRect(50, 40, kClientWidth, kClientHeight),
