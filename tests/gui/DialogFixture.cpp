@@ -6,6 +6,10 @@ namespace guitest {
 
 void DialogTest::SetUp() {
     host::reset();
+    if (const char* asked = std::getenv("VELMAR_TEST_DPI"); asked && std::atoi(asked) > 0) {
+        dpi = unsigned(std::atoi(asked));
+        host::setMonitorDpi(0, dpi);
+    }
     windowsBefore_ = host::liveWindowCount();
     gdiBefore_ = host::gdiCounts();
 }
