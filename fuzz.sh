@@ -19,7 +19,7 @@ esac
 [ $# -gt 0 ] && shift
 wanted=("$@")
 
-packages=(cmake make pkg-config libpng-dev clang libclang-rt-14-dev)
+packages=(cmake make pkg-config libpng-dev clang libclang-rt-14-dev libcli11-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test of the project, in the host and the asan configuration, and
-# builds the Windows program for 64-bit and 32-bit Windows (windows-x64, windows-x86); the
-# fuzz configuration (clang) runs each fuzz target briefly (./fuzz.sh runs them longer).
+# builds the Windows program and its Windows Installer package for 64-bit and 32-bit Windows
+# (windows-x64, windows-x86); the fuzz configuration (clang) runs each fuzz target briefly
+# (./fuzz.sh runs them longer).
 # On a fresh Debian machine run it as root once: it installs what the build needs.
 #   ./test.sh [PRESET...]   # only these configurations
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils
-    clang libclang-rt-14-dev ncompress)
+    clang libclang-rt-14-dev ncompress libcli11-dev nlohmann-json3-dev wixl msitools zip unzip)
 
 source scripts/setup.sh
 install_missing test.sh "${packages[@]}"

@@ -6,22 +6,56 @@
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// What openPanel keeps of the panel window's style, and what it adds: a caption with the
-// system menu and a minimise box, never a popup or child window.
-constexpr LONG_PTR kKeptStyle = 0x3F35FFFF;
+// What openPanel adds to the panel window's style, and what it keeps: a caption with the
+// system menu and a minimise box, never a popup or child window; every other bit of the
+// low 32 stays as it was.
 constexpr LONG_PTR kAddedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr LONG_PTR kKeptStyle = static_cast<LONG_PTR>(
+    ~static_cast<DWORD>(WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+static_assert(kKeptStyle == 0x3F35FFFF, "the style bits the panel window keeps");
 
 } // namespace
 
-PanelApplication::PanelApplication() = default;
+PanelApplication::PanelApplication(StartRequest request) : request_(request) {}
 
 PanelApplication::~PanelApplication() = default;
 
+PanelApplication::StartRequest PanelApplication::startRequest(const char* commandLine) {
+    StartRequest request = StartRequest::open;
+    const char* p = commandLine ? commandLine : "";
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        // A word is what lies between blanks; quotes only group, as the loader's rules have it.
+        std::string word;
+        bool quoted = false;
+        for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+            if (*p == '"')
+                quoted = !quoted;
+            else
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        }
+        // An uninstaller asking the program to end must never get a panel instead.
+        if (word == "/exit")
+            request = StartRequest::exit;
+        else if (word == "/tray" && request != StartRequest::exit)
+            request = StartRequest::tray;
+    }
+    return request;
+}
+
 int PanelApplication::run() {
+    if (request_ == StartRequest::exit) {
+        closeRunningCopy();
+        return 0;
+    }
+
     bool existed = false;
     trayWindow_ = findOrCreateTrayWindow(moduleInstance(), existed);
     if (!trayWindow_) {
@@ -31,9 +65,13 @@ int PanelApplication::run() {
         box.error("The Velmar Control Panel could not create its notification window.");
         return -1;
     }
-    PostMessageA(trayWindow_, kOpenRequest, 0, 0);
+    // At sign-in the program belongs in the tray; a panel popping up there, or a running
+    // one jumping to the front, would be in the user's way.
+    if (request_ != StartRequest::tray)
+        PostMessageA(trayWindow_, kOpenRequest, 0, 0);
     if (existed)
         return 0;
+    cardChangedMessage_ = RegisterWindowMessageA(cardnotice::kMessageName);
 
     // The notification area shows small icons at the system's DPI: the drawing of that size
     // from the icon resource, not the large one shrunk by the shell.
@@ -140,6 +178,20 @@ void PanelApplication::addMenuItem(HMENU menu, UINT id, const char* text) {
     InsertMenuItemA(menu, id, FALSE, &item);
 }
 
+void PanelApplication::closeRunningCopy() {
+    HWND running = FindWindowA(kTrayClassName, nullptr);
+    if (!running)
+        return;
+    // The same command as the menu's, so a running copy closes an open panel and removes
+    // its icon as it does for the user.
+    PostMessageA(running, WM_COMMAND, kExitCommand, 0);
+    // The copy destroys its tray window as the last thing before it ends; its files are free
+    // a moment later. A copy that hangs is left to the caller after the wait.
+    constexpr DWORD kPollMs = 50;
+    for (DWORD waited = 0; IsWindow(running) && waited < kExitWaitMs; waited += kPollMs)
+        Sleep(kPollMs);
+}
+
 void PanelApplication::trayCallback(WPARAM, LPARAM lParam) {
     if (lParam != WM_LBUTTONDOWN && lParam != WM_RBUTTONDOWN)
         return;
@@ -175,6 +227,11 @@ void PanelApplication::openPanel() {
         PostMessageA(trayWindow_, WM_QUIT, 0, 0);
 }
 
+void PanelApplication::cardChanged() {
+    if (panel_)
+        panel_->reload();
+}
+
 void PanelApplication::exitCommand(HWND window) {
     if (panel_)
         panel_->endModal(kQuitCode);
@@ -188,6 +245,11 @@ LRESULT CALLBACK PanelApplication::trayWindowProc(HWND hwnd, UINT message, WPARA
     if (!app)
         return DefWindowProcA(hwnd, message, wParam, lParam);
 
+    // Registered at run time, so it cannot be a case label.
+    if (message != 0 && message == app->cardChangedMessage()) {
+        app->cardChanged();
+        return 0;
+    }
     switch (message) {
     case kOpenRequest:
         app->openPanel();

@@ -108,7 +108,6 @@ TRLzwCodec::~TRLzwCodec() {
     if (compressTable_)
         releaseCompressNodes();
     delete[] compressTable_;
-    delete[] decompressTable_;
 }
 
 void TRLzwCodec::begin(State& state) {
@@ -227,17 +226,12 @@ void TRLzwCodec::decompress(TRByteBuffer& source, TRByteBuffer& dest) {
     dest.allocate(0);
     if (source.size() == 0)
         return;
-    if (!decompressTable_)
-        decompressTable_ = new (std::nothrow) DecompressNode*[kTableSize];
-    if (!decompressTable_)
-        return;
     DecompressNode* nodes = new (std::nothrow) DecompressNode[kTableSize];
     if (!nodes)
         return;
     for (uint32_t i = 0; i < kTableSize; ++i) {
         nodes[i].value = i < kFirstFreeCode ? i : 0;
         nodes[i].prefix = nullptr;
-        decompressTable_[i] = &nodes[i];
     }
 
     // The loop works on locals, which the state receives at the end.
@@ -291,6 +285,5 @@ void TRLzwCodec::decompress(TRByteBuffer& source, TRByteBuffer& dest) {
     state.inBits = in.bits();
     state.inCount = static_cast<uint8_t>(in.count());
     delete[] nodes;
-    std::memset(decompressTable_, 0, kTableSize * sizeof(DecompressNode*));
     dest.resize(dest.writePos());
 }

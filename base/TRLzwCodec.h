@@ -58,5 +58,4 @@ private:
     State compressState_{};
     CompressNode** compressTable_ = nullptr;
     State decompressState_{};
-    DecompressNode** decompressTable_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The cost of reaching a virtual card the way the panel does: one control
 // request, and one full enumeration of two cards with the two-step detail
 // query.
+#include "device/DriverContract.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
 
@@ -11,14 +12,13 @@
 
 namespace {
 
-const GUID kCardInterface = {
-    0x1DF47772, 0x8554, 0x4EC0, {0x9C, 0x05, 0xC6, 0x36, 0x63, 0x77, 0xAC, 0xF9}};
+const GUID kCardInterface = driver::kCardInterface.as<GUID>();
 
 void controlRequest(benchmark::State& state, DWORD code) {
     host::reset();
     DWORD devnode = host::plugCard(CardPreset::Typical);
     VirtualCard* card = host::card(devnode);
-    std::string control = host::interfacePath(devnode) + "\\CONTROL";
+    std::string control = host::interfacePath(devnode) + driver::kControlSuffix;
     HANDLE handle =
         CreateFileA(control.c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -41,12 +41,12 @@ void controlRequest(benchmark::State& state, DWORD code) {
 }
 
 void BM_ReadRequest(benchmark::State& state) {
-    controlRequest(state, 0x220068);
+    controlRequest(state, driver::kReadStateCode);
 }
 BENCHMARK(BM_ReadRequest);
 
 void BM_WriteRequest(benchmark::State& state) {
-    controlRequest(state, 0x220064);
+    controlRequest(state, driver::kWriteStateCode);
 }
 BENCHMARK(BM_WriteRequest);
 

@@ -15,6 +15,7 @@
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,7 +110,8 @@ BENCHMARK(BM_IdlePanelWakeUpsPerSecond)->Iterations(1);
 void BM_FaderKeyToRepaint(benchmark::State& state) {
     ScaledSession session(UINT(state.range(0)));
     session.run([&] {
-        TRFader* fader = session.panel()->outputWidgets().strips[0].faders[0];
+        TRFader* fader =
+            PanelDriver(*session.panel()).group(PanelGroup::Output).strips[0].faders[0];
         const TRRect knob = fader->knobRect();
         host::click(session.window(), session.px(knob.centerX()), session.px(knob.centerY()));
         host::pumpMessages();
@@ -137,7 +139,8 @@ BENCHMARK(BM_FaderKeyToRepaint)->Arg(96)->Arg(120)->Arg(144)->Arg(192);
 void BM_FaderDragStepToRepaint(benchmark::State& state) {
     ScaledSession session(UINT(state.range(0)));
     session.run([&] {
-        TRFader* fader = session.panel()->outputWidgets().strips[0].faders[0];
+        TRFader* fader =
+            PanelDriver(*session.panel()).group(PanelGroup::Output).strips[0].faders[0];
         const TRRect knob = fader->knobRect();
         const int x = session.px(knob.centerX());
         host::mouseDown(session.window(), x, session.px(knob.centerY()));

@@ -17,6 +17,7 @@
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -183,7 +184,7 @@ BENCHMARK(BM_OpenPanelLargest)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The first fader of the first output channel; the row on its track a given share of the
 // way down from the top.
 TRFader* firstOutputFader(MixerPanel& panel) {
-    return panel.outputWidgets().strips[0].faders[0];
+    return PanelDriver(panel).group(PanelGroup::Output).strips[0].faders[0];
 }
 
 int trackRow(const TRFader& fader, double share) {
@@ -197,9 +198,9 @@ void faderDragStep(benchmark::State& state, CardPreset preset) {
         MixerPanel& panel = *session.panel();
         HWND w = session.window();
         TRFader* fader = firstOutputFader(panel);
-        const TRRect knob = fader->knobRect();
-        const int x = knob.centerX();
-        host::mouseDown(w, x, knob.centerY());
+        const POINT knob = PanelDriver::knobCentre(*fader);
+        const int x = knob.x;
+        host::mouseDown(w, x, knob.y);
         host::pumpMessages();
         // Two rows a few pixels apart, so that every step moves the knob.
         const int rows[2] = {trackRow(*fader, 0.40), trackRow(*fader, 0.45)};
@@ -244,9 +245,9 @@ void BM_FaderWholeDrag(benchmark::State& state) {
         constexpr int kSteps = 10;
         bool down = true;
         const auto drag = [&] {
-            const TRRect knob = fader->knobRect();
-            const int x = knob.centerX();
-            host::mouseDown(w, x, knob.centerY());
+            const POINT knob = PanelDriver::knobCentre(*fader);
+            const int x = knob.x;
+            host::mouseDown(w, x, knob.y);
             host::pumpMessages();
             for (int i = 1; i <= kSteps; ++i) {
                 const double share = 0.1 + 0.8 * i / kSteps;
@@ -266,12 +267,12 @@ void BM_FaderWholeDrag(benchmark::State& state) {
         }
         state.counters["writes_per_drag"] = double(session.writes()) / double(drags);
         // The release alone: what the write and the refresh repaint.
-        const TRRect knob = fader->knobRect();
-        host::mouseDown(w, knob.centerX(), knob.centerY());
-        host::mouseMove(w, knob.centerX(), trackRow(*fader, down ? 0.7 : 0.3));
+        const POINT knob = PanelDriver::knobCentre(*fader);
+        host::mouseDown(w, knob.x, knob.y);
+        host::mouseMove(w, knob.x, trackRow(*fader, down ? 0.7 : 0.3));
         host::pumpMessages();
         report(state, repaintShareOf(panel, [&] {
-                   host::mouseUp(w, knob.centerX(), trackRow(*fader, down ? 0.7 : 0.3));
+                   host::mouseUp(w, knob.x, trackRow(*fader, down ? 0.7 : 0.3));
                    host::pumpMessages();
                }));
     });
@@ -284,10 +285,10 @@ void BM_MuteClick(benchmark::State& state) {
     PanelSession session(CardPreset::Typical);
     session.run([&] {
         MixerPanel& panel = *session.panel();
-        HWND w = session.window();
-        const TRRect r = panel.outputWidgets().strips[0].mute->getRect();
+        const PanelDriver driver(panel);
+        TRToggleButton* mute = driver.group(PanelGroup::Output).strips[0].mute;
         const auto click = [&] {
-            host::click(w, r.centerX(), r.centerY());
+            driver.click(mute);
             host::pumpMessages();
         };
         // Once first, so the focus is already on the button and the figure is the toggle's.
@@ -338,13 +339,14 @@ void selectorByKeys(benchmark::State& state, TRComboBox* (*selector)(MixerPanel&
 }
 
 void BM_SyncSelectorByKey(benchmark::State& state) {
-    selectorByKeys(state, [](MixerPanel& p) { return p.syncSelector(); });
+    selectorByKeys(state, [](MixerPanel& p) { return PanelDriver(p).syncSelector(); });
 }
 BENCHMARK(BM_SyncSelectorByKey)->Unit(benchmark::kMicrosecond);
 
 // The Monitor group shows one channel at a time: the change swaps the strip shown.
 void BM_ChannelSelectorByKey(benchmark::State& state) {
-    selectorByKeys(state, [](MixerPanel& p) { return p.monitorWidgets().selector; });
+    selectorByKeys(
+        state, [](MixerPanel& p) { return PanelDriver(p).group(PanelGroup::Monitor).selector; });
 }
 BENCHMARK(BM_ChannelSelectorByKey)->Unit(benchmark::kMicrosecond);
 
@@ -354,19 +356,15 @@ void BM_SyncSelectorFromList(benchmark::State& state) {
     PanelSession session(CardPreset::Typical);
     session.run([&] {
         MixerPanel& panel = *session.panel();
-        HWND w = session.window();
-        TRComboBox* combo = panel.syncSelector();
+        const PanelDriver driver(panel);
+        TRComboBox* combo = driver.syncSelector();
         int entry = 1;
         const auto openList = [&] {
-            const TRRect& arrow = combo->arrowButton()->getRect();
-            host::click(w, arrow.centerX(), arrow.centerY());
+            driver.openList(combo);
             host::pumpMessages();
         };
         const auto choose = [&] {
-            const TRListPopup* list = combo->listPopup();
-            const TRRect& r = list->getRect();
-            const int row = list->rowHeight();
-            host::click(w, r.x + r.width / 2, r.y + entry * row + row / 2);
+            driver.choose(combo, entry);
             host::pumpMessages();
             entry = 1 - entry;
         };

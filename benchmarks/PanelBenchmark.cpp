@@ -7,6 +7,7 @@
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,7 @@ BENCHMARK(BM_PanelRebuildLargest);
 // A Mute click as the panel receives it: the change, the write, the refresh, the repaint.
 void BM_PanelMuteToCardAndBack(benchmark::State& state) {
     OpenPanel open(CardPreset::Typical);
-    TRToggleButton* mute = open.panel->outputWidgets().strips[0].mute;
+    TRToggleButton* mute = PanelDriver(*open.panel).group(PanelGroup::Output).strips[0].mute;
     for (auto _ : state) {
         open.panel->onToggled(mute);
         host::pumpMessages();

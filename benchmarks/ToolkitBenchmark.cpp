@@ -17,9 +17,10 @@ class Tile : public TRWidget {
 public:
     explicit Tile(const TRRect& r) : TRWidget(0, r) {}
     void paint(TRPainter& p) override {
-        p.fillRect(getRect(), 0);
+        p.fillRect(getRect(), TRColorRole::Face);
         p.drawRaisedBevel(getRect());
-        p.drawText(getRect(), "Mute", 1, 1, false, true);
+        p.drawText(getRect(), "Mute", TRVerticalAlign::Center, TRHorizontalAlign::Center,
+                   TRTextWrap::SingleLine, TREllipsis::End);
     }
     int typeId() override { return 200; }
 };

@@ -2,6 +2,8 @@
 // of a decibel from -144.0 dB to +6.0 dB, input gains on a 0..127 scale.
 #include "card/VirtualCard.h"
 
+#include "device/MixerRecord.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +41,7 @@ template <size_t N>
 void setGroup(MixerGroup& group, int32_t displayMode, const ChannelShape (&channels)[N]) {
     group.channelCount = static_cast<int32_t>(N);
     group.displayMode = displayMode;
-    group.selectedMask = 1;
+    group.selectedMask = mixerrecord::maskOf(0);
     for (size_t c = 0; c < N; ++c)
         setChannel(group.channels[c], channels[c]);
 }
@@ -47,7 +49,7 @@ void setGroup(MixerGroup& group, int32_t displayMode, const ChannelShape (&chann
 template <size_t N>
 void setSync(MixerSync& sync, const std::string_view (&names)[N]) {
     sync.count = static_cast<int32_t>(N);
-    sync.selectedMask = 1;
+    sync.selectedMask = mixerrecord::maskOf(0);
     for (size_t i = 0; i < N; ++i)
         setName(sync.names[i], names[i]);
 }
@@ -80,10 +82,10 @@ MixerState largest() {
     MixerGroup* groups[] = {&s.output, &s.input, &s.monitor};
     for (int g = 0; g < 3; ++g) {
         MixerGroup& group = *groups[g];
-        group.channelCount = 8;
+        group.channelCount = mixerrecord::kSlots;
         group.displayMode = 0;
-        group.selectedMask = 1;
-        for (int c = 0; c < 8; ++c) {
+        group.selectedMask = mixerrecord::maskOf(0);
+        for (int c = 0; c < mixerrecord::kSlots; ++c) {
             char text[96];
             std::snprintf(text, sizeof text,
                           "%s %d - rack B, patch bay row 3, rear balanced TRS jack", prefixes[g],
@@ -92,9 +94,10 @@ MixerState largest() {
             name.resize(63, '.');
             MixerChannel& channel = group.channels[c];
             bool gain = groups[g] == &s.input;
-            setChannel(channel, {name, 8, gain ? kGain : kDecibels, uint8_t(c % 2)});
+            setChannel(channel,
+                       {name, mixerrecord::kSlots, gain ? kGain : kDecibels, uint8_t(c % 2)});
             // A slope across the faders, so a panel that mixes them up shows it.
-            for (int f = 0; f < 8; ++f)
+            for (int f = 0; f < mixerrecord::kSlots; ++f)
                 channel.faders[f].value = static_cast<int16_t>(gain ? 100 - 10 * f : -100 * f);
         }
     }
@@ -102,7 +105,7 @@ MixerState largest() {
                                        "ADAT 1",       "ADAT 2",           "Word Clock",
                                        "Word Clock 2", "Video black burst"};
     setSync(s.sync, clocks);
-    s.sync.selectedMask = 1 << 7;
+    s.sync.selectedMask = mixerrecord::maskOf(7);
     s.inputMonitorPresent = 1;
     s.inputMonitorAsio = 1;
     return s;
@@ -111,7 +114,7 @@ MixerState largest() {
 MixerState syncOnly() {
     MixerState s{};
     setSync(s.sync, kClockSources);
-    s.sync.selectedMask = 1 << 2;
+    s.sync.selectedMask = mixerrecord::maskOf(2);
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "card/VirtualCard.h"
 
+#include "device/MixerRecord.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -12,28 +14,20 @@ uint32_t bit(CardFault fault) {
     return 1u << static_cast<unsigned>(fault);
 }
 
-// How many entries of a fixed array of 8 a count describes, whatever the count says.
-int usedSlots(int32_t count) {
-    return std::clamp<int32_t>(count, 0, 8);
-}
-
-int usedFaders(int16_t faderCount) {
-    return faderCount == -1 ? 1 : usedSlots(faderCount);
-}
-
 constexpr MixerGroup MixerState::*kGroups[] = {&MixerState::output, &MixerState::input,
                                                &MixerState::monitor};
 
 // Counts just past the limit and far past it, so both an off-by-one and an unchecked loop
 // run off the record: nine monitor channels already end beyond its last byte.
 void putCountsAboveLimit(MixerState& s) {
-    s.output.channelCount = 9;
+    constexpr int kJustPast = mixerrecord::kSlots + 1;
+    s.output.channelCount = kJustPast;
     s.input.channelCount = 1000;
     s.monitor.channelCount = INT32_MAX;
-    s.sync.count = 9;
+    s.sync.count = kJustPast;
     for (auto group : kGroups)
-        for (int c = 0; c < 8; ++c)
-            (s.*group).channels[c].faderCount = c % 2 == 0 ? 9 : INT16_MAX;
+        for (int c = 0; c < mixerrecord::kSlots; ++c)
+            (s.*group).channels[c].faderCount = c % 2 == 0 ? kJustPast : INT16_MAX;
 }
 
 void putCountsBelowLimit(MixerState& s) {
@@ -42,7 +36,7 @@ void putCountsBelowLimit(MixerState& s) {
     s.monitor.channelCount = INT32_MIN;
     s.sync.count = -2;
     for (auto group : kGroups)
-        for (int c = 0; c < 8; ++c)
+        for (int c = 0; c < mixerrecord::kSlots; ++c)
             (s.*group).channels[c].faderCount = c % 2 == 0 ? -2 : INT16_MIN;
 }
 
@@ -64,7 +58,7 @@ void putUnterminatedNames(MixerState& s) {
 void putEmptyRanges(MixerState& s) {
     for (auto group : kGroups)
         for (auto& channel : (s.*group).channels)
-            for (int f = 0; f < 8; ++f) {
+            for (int f = 0; f < mixerrecord::kSlots; ++f) {
                 FaderLevel& fader = channel.faders[f];
                 if (f % 2 == 0) {
                     fader.min = fader.max = fader.value;
@@ -169,7 +163,7 @@ void VirtualCard::take(const MixerState& handed) {
     for (auto member : kGroups) {
         MixerGroup& group = state_.*member;
         const MixerGroup& from = handed.*member;
-        int channels = usedSlots(group.channelCount);
+        int channels = mixerrecord::usedChannels(group);
         if (channels == 0)
             continue;
         group.selectedMask = from.selectedMask;
@@ -181,7 +175,7 @@ void VirtualCard::take(const MixerState& handed) {
             channel.gangOff = fromChannel.gangOff;
             if (!channel.levelAvailable)
                 continue;
-            for (int f = 0; f < usedFaders(channel.faderCount); ++f) {
+            for (int f = 0; f < mixerrecord::usedFaders(channel); ++f) {
                 FaderLevel& fader = channel.faders[f];
                 if (fader.min <= fader.max)
                     fader.value = std::clamp(fromChannel.faders[f].value, fader.min, fader.max);

@@ -1,9 +1,10 @@
 // What the program and the card's driver agree on beside the record itself: the device
-// interface class the driver registers, and the control codes of its two requests. Both
-// carry the whole record (device/MixerState.h) in the output buffer, METHOD_BUFFERED; the
-// read request fills it, the write request hands it over and gets the driver's answer back
-// in it. Free of the window system, so that the virtual card and the simulated device stack
-// take the values from here instead of stating them again.
+// interface class the driver registers, the control path opened under an interface, and
+// the control codes of its two requests. Both requests carry the whole record
+// (device/MixerState.h) in the output buffer, METHOD_BUFFERED; the read request fills it,
+// the write request hands it over and gets the driver's answer back in it. Free of the
+// window system, so that the virtual card and the simulated device stack take the values
+// from here instead of stating them again.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct InterfaceClass {
     uint8_t data4[8];
 
     template <typename Guid>
-    Guid as() const {
+    constexpr Guid as() const {
         return Guid{
             data1,
             data2,
@@ -42,6 +43,10 @@ struct InterfaceClass {
             {data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]}};
     }
 };
+
+// What the program opens of an interface: the interface path as the setup API reports it,
+// followed by this.
+constexpr char kControlSuffix[] = "\\CONTROL";
 
 // {1DF47772-8554-4EC0-9C05-C6366377ACF9}
 constexpr InterfaceClass kCardInterface = {

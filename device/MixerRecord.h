@@ -46,9 +46,55 @@ inline uint8_t maskOf(int index) {
     return static_cast<uint8_t>(1u << index);
 }
 
+// A record describes something when it has a group with channels, a sync source or the
+// input-monitor switch; one that does not is no card to show.
+inline bool describesSomething(const MixerState& state) {
+    return state.output.channelCount > 0 || state.input.channelCount > 0 ||
+           state.monitor.channelCount > 0 || state.sync.count > 0 || state.inputMonitorPresent != 0;
+}
+
 // A range the fader accepts; the others leave it at its own default range.
 inline bool hasRange(const FaderLevel& level) {
     return level.min < level.max;
+}
+
+// The Mute button shows pressed only for 1; the program itself writes 0 and 1.
+inline bool isMuted(const MixerChannel& channel) {
+    return channel.muteOn == 1;
+}
+
+// Only a channel of more than one fader has a Gang button; gangOff 0 moves its faders
+// together.
+inline bool hasGang(const MixerChannel& channel) {
+    return usedFaders(channel) > 1;
+}
+
+inline bool isGanged(const MixerChannel& channel) {
+    return hasGang(channel) && channel.gangOff == 0;
+}
+
+// The input-monitor selector's entries, in their order; the ASIO byte wins over the
+// switch, which the card keeps while the audio application is in charge.
+constexpr const char* kInputMonitorChoices[] = {"on", "off", "ASIO controlled"};
+constexpr int kInputMonitorOn = 0;
+constexpr int kInputMonitorOff = 1;
+constexpr int kInputMonitorAsio = 2;
+
+inline int inputMonitorMode(const MixerState& state) {
+    if (state.inputMonitorAsio != 0)
+        return kInputMonitorAsio;
+    return state.inputMonitorOn != 0 ? kInputMonitorOn : kInputMonitorOff;
+}
+
+// What choosing a mode writes: on and off take the switch out of the audio application's
+// hands; ASIO leaves the switch as it is.
+inline void setInputMonitorMode(MixerState& state, int mode) {
+    if (mode == kInputMonitorAsio) {
+        state.inputMonitorAsio = 1;
+        return;
+    }
+    state.inputMonitorAsio = 0;
+    state.inputMonitorOn = mode == kInputMonitorOn ? 1 : 0;
 }
 
 // A name field as text: up to its NUL, or up to the end of its 64 bytes without one.

@@ -1,5 +1,8 @@
 #include "device/TRDevice.h"
 
+#include "device/DriverContract.h"
+#include "device/MixerRecord.h"
+
 #include <cstring>
 
 TRDevice::TRDevice(const char* path, DWORD devnode) : path_(path), devnode_(devnode) {}
@@ -12,7 +15,7 @@ bool TRDevice::open() {
     if (isOpen())
         return true;
     TRString controlPath(path_);
-    controlPath.append("\\CONTROL");
+    controlPath.append(driver::kControlSuffix);
     handle_ = CreateFileA(controlPath.text(), GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     return isOpen();
@@ -47,6 +50,5 @@ bool TRDevice::writeState(MixerState& state) {
 }
 
 bool TRDevice::isValid(const MixerState& state) {
-    return state.output.channelCount > 0 || state.input.channelCount > 0 ||
-           state.monitor.channelCount > 0 || state.sync.count > 0 || state.inputMonitorPresent != 0;
+    return mixerrecord::describesSomething(state);
 }

@@ -41,9 +41,9 @@ void destroy(HDEVINFO& set) {
 }
 
 // The devnode a broadcast names. Whoever sent it decides what lParam points to, so it is
-// read only from a structure that says it is long enough to hold one. The device type is
-// not examined: a volume's or a port's event is read the same way, and whatever it holds
-// at that offset is taken for a devnode.
+// read only from a structure that says it is a devnode's and is long enough to hold one.
+// Windows sends volume arrivals and removals to every top-level window; their drive mask
+// sits where a devnode would, and removing drive E: must not drop a card whose devnode is 16.
 bool broadcastDevnode(LPARAM info, DWORD& devnode) {
     if (!info)
         return false;
@@ -51,6 +51,10 @@ bool broadcastDevnode(LPARAM info, DWORD& devnode) {
     DWORD size = 0;
     std::memcpy(&size, bytes + offsetof(DEV_BROADCAST_HDR, dbch_size), sizeof size);
     if (size < sizeof(DEV_BROADCAST_DEVNODE))
+        return false;
+    DWORD type = 0;
+    std::memcpy(&type, bytes + offsetof(DEV_BROADCAST_HDR, dbch_devicetype), sizeof type);
+    if (type != DBT_DEVTYP_DEVNODE)
         return false;
     std::memcpy(&devnode, bytes + offsetof(DEV_BROADCAST_DEVNODE, dbcd_devnode), sizeof devnode);
     return true;

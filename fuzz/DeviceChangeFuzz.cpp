@@ -8,8 +8,9 @@
 // handles and no information set is held. The events with a known meaning must have it: a
 // device-tree change lists exactly the present cards that open, keeping the current one
 // when it stayed; a query to remove a listed card is refused; a completed removal drops
-// that card alone; other events change nothing and rebuild nothing. Once the manager is
-// gone nothing of it is left.
+// that card alone, and neither reads a devnode from a structure of another type (a volume
+// going away names drives, not cards); other events change nothing and rebuild nothing.
+// Once the manager is gone nothing of it is left.
 #include "FuzzCheck.h"
 
 #include "card/VirtualCard.h"
@@ -210,7 +211,8 @@ private:
     }
 
     // Null, or a structure of 4 to 40 bytes (exactly that much memory) whose size field
-    // never claims more than it holds, with a devnode at offset 12 when it has room.
+    // never claims more than it holds, mostly of a devnode's or a volume's type, with a
+    // devnode (or a drive mask) at offset 12 when it has room.
     LPARAM pickStructure() {
         if (in_.ConsumeIntegralInRange<int>(0, 3) == 0)
             return 0;
@@ -220,6 +222,13 @@ private:
         const auto size = in_.ConsumeBool() ? static_cast<DWORD>(length)
                                             : in_.ConsumeIntegralInRange<DWORD>(0, length);
         std::memcpy(bytes.data(), &size, sizeof size);
+        if (length >= 8) {
+            const int kind = in_.ConsumeIntegralInRange<int>(0, 2);
+            const DWORD type = kind == 0   ? DWORD(DBT_DEVTYP_DEVNODE)
+                               : kind == 1 ? DWORD(DBT_DEVTYP_VOLUME)
+                                           : in_.ConsumeIntegral<DWORD>();
+            std::memcpy(bytes.data() + 4, &type, sizeof type);
+        }
         if (length >= 16 && in_.ConsumeBool()) {
             const DWORD devnode = pickDevnode();
             std::memcpy(bytes.data() + 12, &devnode, sizeof devnode);
@@ -234,6 +243,10 @@ private:
         DWORD size = 0;
         std::memcpy(&size, reinterpret_cast<const void*>(info), sizeof size);
         if (size < sizeof(DEV_BROADCAST_DEVNODE))
+            return false;
+        DWORD type = 0;
+        std::memcpy(&type, reinterpret_cast<const unsigned char*>(info) + 4, sizeof type);
+        if (type != DBT_DEVTYP_DEVNODE)
             return false;
         std::memcpy(&devnode, reinterpret_cast<const unsigned char*>(info) + 12, sizeof devnode);
         return true;
@@ -336,6 +349,20 @@ private:
         checkList(*m_, b, gone ? afterEnumeration(b.devnodes, true) : b.devnodes);
     }
 
+    // The drive mask may equal a listed card's devnode; the card stays all the same.
+    void removeVolume() {
+        const DWORD mask = pickDevnode();
+        const host::Removal removal =
+            in_.ConsumeBool() ? host::Removal::Polite : host::Removal::Surprise;
+        const Before b = m_ ? before(*m_) : Before{};
+        host::clearDebugOutput();
+        FUZZ_CHECK(host::removeVolume(mask, removal));
+        if (!m_)
+            return;
+        checkList(*m_, b, b.devnodes);
+        FUZZ_CHECK(host::debugOutput().empty());
+    }
+
     void fault() {
         VirtualCard* card = host::card(pickDevnode());
         if (!card)
@@ -368,7 +395,7 @@ private:
     }
 
     void step() {
-        switch (in_.ConsumeIntegralInRange<int>(0, 9)) {
+        switch (in_.ConsumeIntegralInRange<int>(0, 10)) {
         case 0:
             plug();
             break;
@@ -396,6 +423,9 @@ private:
             } else {
                 create();
             }
+            break;
+        case 8:
+            removeVolume();
             break;
         default:
             deviceChange();

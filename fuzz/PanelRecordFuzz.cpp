@@ -1,9 +1,8 @@
-// The mixer panel showing an arbitrary record. The first 3540 bytes of the input are the
-// record a virtual card holds; the panel is opened on the simulated desktop, which reads,
-// lays out and paints it, and the rest of the input is a little program of what a user and
-// the card do while the panel's own modal loop runs: clicks on widgets and anywhere, fader
-// drags, choices in the selectors, keys, refreshes and rebuilds, repaints, and card faults
-// switched on and off.
+// The mixer panel showing an arbitrary record. The first sizeof (MixerState) bytes of the input are
+// the record a virtual card holds; the panel is opened on the simulated desktop, which reads, lays
+// out and paints it, and the rest of the input is a little program of what a user and the card do
+// while the panel's own modal loop runs: clicks on widgets and anywhere, fader drags, choices in
+// the selectors, keys, refreshes and rebuilds, repaints, and card faults switched on and off.
 //
 // Every request the card receives is replayed on a copy of the card as it was before the
 // step, so the record the panel held before each write is known exactly. Each write must
@@ -15,6 +14,7 @@
 
 #include "base/TRByteBuffer.h"
 #include "card/VirtualCard.h"
+#include "device/MixerRecord.h"
 #include "device/MixerState.h"
 #include "gui/TRArrowButton.h"
 #include "gui/TRComboBox.h"
@@ -27,6 +27,7 @@
 #include "platform/win32.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -39,19 +40,12 @@
 #include <functional>
 #include <vector>
 
+using namespace mixerrecord;
+
 namespace {
 
 constexpr size_t kRecordSize = sizeof(MixerState);
 using Owned = std::array<bool, kRecordSize>;
-
-// The record's counts as far as its arrays reach; -1 faders stands for one, and anything
-// below for none.
-int usedSlots(int32_t count) {
-    return count < 0 ? 0 : count > 8 ? 8 : count;
-}
-int usedFaders(int16_t count) {
-    return count == -1 ? 1 : usedSlots(count);
-}
 
 void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
     const size_t at =
@@ -63,8 +57,8 @@ void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
 // Whether the group shows a strip for channel c: a group of one channel shows it whatever
 // its display mode, a larger one only in the two display modes there are.
 bool stripShown(const MixerGroup& group, int c) {
-    const int channels = usedSlots(group.channelCount);
-    if (c >= channels || usedFaders(group.channels[c].faderCount) == 0)
+    const int channels = usedChannels(group);
+    if (c >= channels || usedFaders(group.channels[c]) == 0)
         return false;
     return channels == 1 || group.displayMode == 0 || group.displayMode == 1;
 }
@@ -78,7 +72,7 @@ Owned ownedBytes(const MixerState& built, const MixerState& current) {
     Owned owned{};
     own(owned, current, &current.writeMark, 1);
     // The selectors act on their fields whatever the current record says of them.
-    if (built.sync.count > 0)
+    if (usedSyncSources(built.sync) > 0)
         own(owned, current, &current.sync.selectedMask, 1);
     if (built.inputMonitorPresent) {
         own(owned, current, &current.inputMonitorAsio, 1);
@@ -89,18 +83,17 @@ Owned ownedBytes(const MixerState& built, const MixerState& current) {
     for (auto member : groups) {
         const MixerGroup& was = built.*member;
         const MixerGroup& group = current.*member;
-        if (usedSlots(was.channelCount) > 1 && was.displayMode == 0 &&
-            usedSlots(group.channelCount) > 1 && group.displayMode == 0)
+        if (usedChannels(was) > 1 && was.displayMode == 0 && usedChannels(group) > 1 &&
+            group.displayMode == 0)
             own(owned, current, &group.selectedMask, 1);
-        for (int c = 0; c < 8; ++c) {
+        for (int c = 0; c < kSlots; ++c) {
             if (!stripShown(was, c) || !stripShown(group, c))
                 continue;
             const MixerChannel& channel = group.channels[c];
             own(owned, current, &channel.gangOff, 1);
             if (channel.muteAvailable)
                 own(owned, current, &channel.muteOn, 1);
-            const int faders =
-                std::min(usedFaders(was.channels[c].faderCount), usedFaders(channel.faderCount));
+            const int faders = std::min(usedFaders(was.channels[c]), usedFaders(channel));
             if (channel.levelAvailable)
                 for (int k = 0; k < faders; ++k)
                     own(owned, current, &channel.faders[k].value, sizeof channel.faders[k].value);
@@ -270,10 +263,9 @@ private:
             const TRListPopup* list = combo->listPopup();
             if (!list || !list->isVisible())
                 continue;
-            const TRRect& r = list->getRect();
-            const int row = list->rowHeight();
-            clickAt(r.x + r.width / 2,
-                    r.y + in_.ConsumeIntegralInRange<int>(-1, 9) * row + row / 2);
+            const POINT at =
+                *PanelDriver::listRowCentre(*combo, in_.ConsumeIntegralInRange<int>(-1, 9));
+            clickAt(at.x, at.y);
             return;
         }
     }
@@ -317,11 +309,11 @@ private:
             if (faders.empty())
                 break;
             TRFader* fader = faders[in_.ConsumeIntegralInRange<size_t>(0, faders.size() - 1)];
-            const TRRect k = fader->knobRect();
+            const POINT knob = PanelDriver::knobCentre(*fader);
             const int y = in_.ConsumeIntegralInRange<int>(-20, client.bottom + 20);
-            host::mouseDown(window(), k.centerX(), k.centerY());
-            host::mouseMove(window(), k.centerX() + in_.ConsumeIntegralInRange<int>(-30, 30), y);
-            host::mouseUp(window(), k.centerX(), y);
+            host::mouseDown(window(), knob.x, knob.y);
+            host::mouseMove(window(), knob.x + in_.ConsumeIntegralInRange<int>(-30, 30), y);
+            host::mouseUp(window(), knob.x, y);
             break;
         }
         case 4: {
@@ -330,8 +322,8 @@ private:
             if (combos.empty())
                 break;
             TRComboBox* combo = combos[in_.ConsumeIntegralInRange<size_t>(0, combos.size() - 1)];
-            if (TRArrowButton* arrow = combo->arrowButton())
-                clickAt(arrow->getRect().centerX(), arrow->getRect().centerY());
+            if (combo->arrowButton())
+                PanelDriver(*panel_).openList(combo);
             choosing_ = true;
             break;
         }

@@ -1,7 +1,6 @@
 #include "gui/TRArrowButton.h"
 
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 TRArrowButton::TRArrowButton(const TRRect& rect, int32_t arrowDirection)
     : TRButton(0, rect, false, false), arrowDirection_(arrowDirection) {}
@@ -53,11 +52,11 @@ bool TRArrowButton::trianglePoints(const TRRect& r, int32_t direction, TRPoint p
 }
 
 void TRArrowButton::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
-    const TRRect content = paintFace(p, *store);
+    const TRRect content = paintFace(p);
     TRPoint corners[4];
     if (trianglePoints(content, arrowDirection_, corners))
-        p.drawPolygon(corners, 4, store->colour(isEnabled() ? 3 : 4), true);
+        p.drawPolygon(corners, 4, isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText,
+                      true);
 }

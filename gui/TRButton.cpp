@@ -2,7 +2,6 @@
 
 #include "gui/TRModalDialog.h"
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 namespace {
 
@@ -151,10 +150,10 @@ void TRButton::setState(bool state) {
     invalidate(false);
 }
 
-TRRect TRButton::paintFace(TRPainter& p, TRResourceStore& store) {
+TRRect TRButton::paintFace(TRPainter& p) {
     const TRRect& r = getRect();
-    p.setBackColor(store.colour(0));
-    p.fillRect(r, 0);
+    p.setBackColor(TRColorRole::Face);
+    p.fillRect(r, TRColorRole::Face);
     p.drawBevel(r, !shownState_);
     TRRect content = r;
     content.inset(2, 2);
@@ -168,10 +167,10 @@ TRRect TRButton::paintFace(TRPainter& p, TRResourceStore& store) {
 }
 
 void TRButton::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
-    const TRRect content = paintFace(p, *store);
-    p.setTextColor(store->colour(isEnabled() ? 3 : 4));
-    p.drawText(content, getText(), 1, 1, false, true);
+    const TRRect content = paintFace(p);
+    p.setTextColor(isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText);
+    p.drawText(content, getText(), TRVerticalAlign::Center, TRHorizontalAlign::Center,
+               TRTextWrap::SingleLine, TREllipsis::End);
 }

@@ -46,7 +46,7 @@ protected:
 
     // The face that push and arrow buttons share: background, bevel, focus outline.
     // Answers the content area, already moved while the button shows "down".
-    TRRect paintFace(TRPainter& p, TRResourceStore& store);
+    TRRect paintFace(TRPainter& p);
 
 private:
     // Shows "down" (the opposite of state) or the rest state, and reports the change.

@@ -5,7 +5,6 @@
 #include "gui/TRArrowButton.h"
 #include "gui/TRListPopup.h"
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 TRComboBox::TRComboBox(const TRRect& rect) : TRWidget(0, rect) {
     setTabStop(true);
@@ -167,25 +166,25 @@ bool TRComboBox::onKeyDown(int key, bool, bool, bool) {
 }
 
 void TRComboBox::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     const TRRect& r = getRect();
-    p.setBackColor(store->colour(0));
-    p.fillRect(r, 0);
+    p.setBackColor(TRColorRole::Face);
+    p.fillRect(r, TRColorRole::Face);
     if (getActiveFocus() == this)
         p.drawFrame(r);
     TRRect q = r;
     q.inset(1, 1);
     TRRect field(q.x, q.y, q.width - q.height, q.height);
-    p.drawFrame(field, store->colour(2));
+    p.drawFrame(field, TRColorRole::Shadow);
     field.inset(1, 1);
-    const int background = isEnabled() ? 1 : 0;
+    const TRColorRole background = isEnabled() ? TRColorRole::Field : TRColorRole::Face;
     p.fillRect(field, background);
-    p.setBackColor(store->colour(background));
+    p.setBackColor(background);
     field.inset(1, 1);
     field.x += 1;
     field.width -= 2;
-    p.setTextColor(store->colour(isEnabled() ? 3 : 4));
-    p.drawText(field, itemText(selectedIndex_), 1, 0, false, true);
+    p.setTextColor(isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText);
+    p.drawText(field, itemText(selectedIndex_), TRVerticalAlign::Center, TRHorizontalAlign::Left,
+               TRTextWrap::SingleLine, TREllipsis::End);
 }

@@ -1,7 +1,6 @@
 #include "gui/TRFader.h"
 
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -74,14 +73,10 @@ TRFader::TRFader(const TRRect& rect, int16_t minimum, int16_t maximum, bool trac
                  uint16_t tickStep)
     : TRWidget(0, rect) {
     setTabStop(true);
-    setRange(-1, 1);
-    value_ = 0;
-    lastNotified_ = 0;
+    // A range that is refused leaves the -1..1 the fields start with.
     setRange(minimum, maximum);
     tracking_ = tracking;
     tickStep_ = tickStep;
-    trackStart_ = 0;
-    trackEnd_ = 0;
 }
 
 void TRFader::setRange(int16_t minimum, int16_t maximum) {
@@ -223,26 +218,25 @@ void TRFader::onCaptureLost() {
 }
 
 void TRFader::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     const TRRect& r = getRect();
-    p.setBackColor(store->colour(0));
-    p.fillRect(r, 0);
+    p.setBackColor(TRColorRole::Face);
+    p.fillRect(r, TRColorRole::Face);
     const TRFaderLayout l = faderLayout(r, tickStep_ > 0);
     if (getActiveFocus() == this)
         p.drawFrame(l.inner);
 
     TRRect groove = l.groove;
-    p.drawBevel(groove, store->colour(12), store->colour(14));
+    p.drawBevel(groove, TRColorRole::GrooveShadow, TRColorRole::GrooveHighlight);
     groove.inset(1, 1);
-    p.drawBevel(groove, store->colour(11), store->colour(13));
+    p.drawBevel(groove, TRColorRole::GrooveDarkShadow, TRColorRole::GrooveLight);
 
     trackStart_ = l.trackStart;
     trackEnd_ = l.trackEnd;
 
     if (l.ticks) {
-        p.setPenColor(store->colour(isEnabled() ? 3 : 4));
+        p.setPenColor(isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText);
         for (int32_t v = minimum_; v <= maximum_; v += tickStep_) {
             const int32_t at = l.tickAt(faderOffset(v, minimum_, maximum_, l.travel));
             for (const int32_t column : {l.tickNear, l.tickFar}) {
@@ -255,6 +249,6 @@ void TRFader::paint(TRPainter& p) {
     }
 
     knobRect_ = l.knobAt(faderOffset(value_, minimum_, maximum_, l.travel));
-    p.fillRect(knobRect_, getCapture() == this ? 5 : 6);
+    p.fillRect(knobRect_, getCapture() == this ? TRColorRole::KnobGrabbed : TRColorRole::Knob);
     p.drawBevel(knobRect_, true);
 }

@@ -2,13 +2,11 @@
 
 #include "base/TRString.h"
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 TRGroupBox::TRGroupBox(int textId, const TRRect& rect) : TRWidget(textId, rect) {}
 
 void TRGroupBox::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     const TRRect& r = getRect();
     const char* caption = getText();
@@ -20,7 +18,7 @@ void TRGroupBox::paint(TRPainter& p) {
     frame.inset(1, 1);
     p.drawBevel(frame, false);
 
-    p.setBackColor(store->colour(0));
+    p.setBackColor(TRColorRole::Background);
     const TRRect strip(r.x + 4, r.y, r.width - 8, th);
     if (!caption[0])
         return;
@@ -30,7 +28,8 @@ void TRGroupBox::paint(TRPainter& p) {
     int32_t cut = p.textWidth(padded.text());
     if (cut > strip.width)
         cut = strip.width;
-    p.fillRect(TRRect(strip.x, strip.y, cut, th), 0);
-    p.setTextColor(store->colour(isEnabled() ? 3 : 4));
-    p.drawText(strip, padded.text(), 2, 0, false, true);
+    p.fillRect(TRRect(strip.x, strip.y, cut, th), TRColorRole::Background);
+    p.setTextColor(isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText);
+    p.drawText(strip, padded.text(), TRVerticalAlign::Top, TRHorizontalAlign::Left,
+               TRTextWrap::SingleLine, TREllipsis::End);
 }

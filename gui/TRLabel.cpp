@@ -1,18 +1,17 @@
 #include "gui/TRLabel.h"
 
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 TRLabel::TRLabel(int textId, const TRRect& rect) : TRWidget(textId, rect) {}
 
-void TRLabel::setVerticalAlign(int32_t align) {
+void TRLabel::setVerticalAlign(TRVerticalAlign align) {
     if (align == verticalAlign_)
         return;
     verticalAlign_ = align;
     invalidate(true);
 }
 
-void TRLabel::setHorizontalAlign(int32_t align) {
+void TRLabel::setHorizontalAlign(TRHorizontalAlign align) {
     if (align == horizontalAlign_)
         return;
     horizontalAlign_ = align;
@@ -33,14 +32,14 @@ void TRLabel::setTextColor(const TRColor& c) {
 }
 
 void TRLabel::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     // No fill of its own: the dialog erases behind a label that changed.
-    p.setBackColor(store->colour(0));
+    p.setBackColor(TRColorRole::Background);
     if (hasTextColor_)
         p.setTextColor(textColor_);
     else
-        p.setTextColor(store->colour(isEnabled() ? 3 : 4));
-    p.drawText(getRect(), getText(), verticalAlign_, horizontalAlign_, wordWrap_, true);
+        p.setTextColor(isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText);
+    p.drawText(getRect(), getText(), verticalAlign_, horizontalAlign_,
+               wordWrap_ ? TRTextWrap::WordBreak : TRTextWrap::SingleLine, TREllipsis::End);
 }

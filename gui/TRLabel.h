@@ -2,18 +2,18 @@
 #pragma once
 
 #include "base/TRColor.h"
+#include "gui/TRTextAlign.h"
 #include "gui/TRWidget.h"
 
 class TRLabel : public TRWidget {
 public:
     TRLabel(int textId, const TRRect& rect);
 
-    // 0 bottom, 1 centre, 2 top; a wrapped block always starts at the top.
-    int32_t verticalAlign() const { return verticalAlign_; }
-    void setVerticalAlign(int32_t align);
-    // 0 left, 1 centre, 2 right.
-    int32_t horizontalAlign() const { return horizontalAlign_; }
-    void setHorizontalAlign(int32_t align);
+    // A wrapped block always starts at the top.
+    TRVerticalAlign verticalAlign() const { return verticalAlign_; }
+    void setVerticalAlign(TRVerticalAlign align);
+    TRHorizontalAlign horizontalAlign() const { return horizontalAlign_; }
+    void setHorizontalAlign(TRHorizontalAlign align);
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool on);
     // From now on the text is drawn in c, enabled or not.
@@ -25,8 +25,8 @@ public:
     int typeId() override { return TRTypeId::Label; }
 
 private:
-    int32_t verticalAlign_ = 1;
-    int32_t horizontalAlign_ = 0;
+    TRVerticalAlign verticalAlign_ = TRVerticalAlign::Center;
+    TRHorizontalAlign horizontalAlign_ = TRHorizontalAlign::Left;
     bool wordWrap_ = true;
     TRColor textColor_;
     bool hasTextColor_ = false;

@@ -2,7 +2,6 @@
 
 #include "gui/TRPainter.h"
 #include "gui/TRScrollBar.h"
-#include "resources/TRResourceStore.h"
 
 TRListItem::TRListItem(const char* text) : text_(text ? text : "") {}
 
@@ -165,8 +164,7 @@ int32_t TRListPopup::fitToItems(const TRRect& area) {
 }
 
 void TRListPopup::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     topIndex_ = 0;
     const int32_t measured = p.textHeight("ABC");
@@ -190,16 +188,16 @@ void TRListPopup::paint(TRPainter& p) {
     ensureHotVisible_ = false;
 
     const TRRect& r = getRect();
-    p.setBackColor(store->colour(0));
-    p.fillRect(r, 0);
+    p.setBackColor(TRColorRole::Face);
+    p.fillRect(r, TRColorRole::Face);
     p.drawBevel(r, true);
     TRRect inner = r;
     inner.inset(2, 2);
     for (int32_t row = 0; row < rows; ++row)
-        paintRow(p, *store, inner, row);
+        paintRow(p, inner, row);
 }
 
-void TRListPopup::paintRow(TRPainter& p, TRResourceStore& store, const TRRect& inner, int32_t row) {
+void TRListPopup::paintRow(TRPainter& p, const TRRect& inner, int32_t row) {
     const int32_t index = topIndex_ + row;
     TRListItem* entry = item(index);
     if (!entry)
@@ -208,14 +206,15 @@ void TRListPopup::paintRow(TRPainter& p, TRResourceStore& store, const TRRect& i
     // The first rowHeight pixels of a row are the column of the check mark.
     const TRRect cell(inner.x + rowHeight_, top, inner.width - rowHeight_, rowHeight_);
     if (index == hotIndex_) {
-        p.fillRect(cell, 5);
-        p.setBackColor(store.colour(5));
-        p.setTextColor(store.colour(7));
+        p.fillRect(cell, TRColorRole::Selection);
+        p.setBackColor(TRColorRole::Selection);
+        p.setTextColor(TRColorRole::SelectedText);
     } else {
-        p.setBackColor(store.colour(0));
-        p.setTextColor(store.colour(3));
+        p.setBackColor(TRColorRole::Face);
+        p.setTextColor(TRColorRole::Text);
     }
-    p.drawText(cell, entry->text(), 1, 0, false, true);
+    p.drawText(cell, entry->text(), TRVerticalAlign::Center, TRHorizontalAlign::Left,
+               TRTextWrap::SingleLine, TREllipsis::End);
     if (entry->isSelected())
-        p.drawCheckMark(TRRect(inner.x, top, rowHeight_, rowHeight_), 3);
+        p.drawCheckMark(TRRect(inner.x, top, rowHeight_, rowHeight_), TRColorRole::Text);
 }

@@ -72,7 +72,7 @@ private:
     // Fits the popup and its scroll bar to the items; answers the number of rows shown.
     int32_t fitToItems(const TRRect& area);
     void removeScrollBar();
-    void paintRow(TRPainter& p, TRResourceStore& store, const TRRect& inner, int32_t row);
+    void paintRow(TRPainter& p, const TRRect& inner, int32_t row);
 
     bool ensureHotVisible_ = false;
     int32_t topIndex_ = 0;

@@ -78,7 +78,8 @@ TRRect TRModalDialog::unitsCovering(const RECT& r) const {
 TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTextId,
                              const TRRect& windowRect)
     : TRWidget(titleTextId, windowRect), resources_(resources), windowRect_(windowRect) {
-    font_ = TRFont();
+    if (resources_)
+        palette_.fill(*resources_);
     getText();
     createWindow(owner);
 }
@@ -96,12 +97,6 @@ TRModalDialog::~TRModalDialog() {
 }
 
 void TRModalDialog::createWindow(HWND owner) {
-    ownerWindow_ = nullptr;
-    focusWidget_ = nullptr;
-    captureWidget_ = nullptr;
-    window_ = nullptr;
-    result_ = 0;
-    active_ = false;
     if (owner == kNoOwner)
         owner = nullptr;
     else if (!IsWindow(owner))
@@ -223,7 +218,7 @@ void TRModalDialog::setVisible(bool visible) {
 
 void TRModalDialog::paintBackground(TRPainter& p, const TRRect& area) {
     if (resources_)
-        p.fillRect(area, 0);
+        p.fillRect(area, TRColorRole::Background);
 }
 
 // Dialog operations.
@@ -268,6 +263,12 @@ void TRModalDialog::removeWidget(TRWidget* w) {
     }
     if (captureWidget_ == w)
         releaseCapture(w);
+}
+
+void TRModalDialog::setPalette(const TRPalette& palette) {
+    palette_ = palette;
+    if (window_)
+        InvalidateRect(window_, nullptr, TRUE);
 }
 
 void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
@@ -481,7 +482,7 @@ void TRModalDialog::onPaint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
     if (dc) {
-        TRPainter painter(resources_, dc, font_, dpi_);
+        TRPainter painter(palette(), dc, font_, dpi_, resources_);
         const TRRect area = unitsCovering(ps.rcPaint);
         if (ps.fErase)
             paintBackground(painter, area);
@@ -494,7 +495,7 @@ void TRModalDialog::onEraseBackground(HDC dc) {
     RECT update{};
     if (!dc || !GetUpdateRect(window_, &update, FALSE))
         return;
-    TRPainter painter(resources_, dc, font_, dpi_);
+    TRPainter painter(palette(), dc, font_, dpi_, resources_);
     paintBackground(painter, unitsCovering(update));
 }
 

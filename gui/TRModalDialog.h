@@ -1,7 +1,7 @@
 // The root of a widget tree and the toolkit's only owner of an operating-system window.
 // It turns the window's messages into widget calls (painting, keys, mouse, activation),
 // keeps the state that belongs to the whole dialog (keyboard focus, mouse capture, cursor,
-// resource store, font) and runs a modal message loop until something ends it with a
+// resource store, palette, font) and runs a modal message loop until something ends it with a
 // result code. The loop dispatches the messages of every window of the thread, so other
 // windows' handlers run nested inside runModal and may change this dialog's tree.
 //
@@ -14,6 +14,7 @@
 #pragma once
 
 #include "gui/TRFont.h"
+#include "gui/TRPalette.h"
 #include "gui/TRWidget.h"
 #include "platform/win32.h"
 
@@ -28,7 +29,8 @@ public:
     static inline const HWND kNoOwner = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
 
     // windowRect: the window's screen position and the wanted client size. Without a
-    // resource store there is no window: runModal returns 0 at once.
+    // resource store there is no window: runModal returns 0 at once. The palette is filled
+    // from the store's colour table here, once.
     TRModalDialog(TRResourceStore* resources, HWND owner, int titleTextId,
                   const TRRect& windowRect);
     ~TRModalDialog() override;
@@ -43,7 +45,7 @@ public:
     void setVisible(bool visible) override;
     TRModalDialog* getDialog() override { return this; }
     int typeId() override { return TRTypeId::ModalDialog; }
-    // Slot 37: the dialog's background, palette colour 0.
+    // Slot 37: the dialog's background, in the palette's Background.
     virtual void paintBackground(TRPainter& p, const TRRect& area);
 
     int runModal();
@@ -59,7 +61,6 @@ public:
     bool isActive();
     TRWidget* getFocusIfActive();
     TRWidget* getFocus() const { return focusWidget_; }
-    void clearFocus() { focusWidget_ = nullptr; }
     // 0 none, 1 arrow, 2 wait, 3 to 10 the resize directions clockwise from top-left;
     // other kinds change nothing.
     void setCursorKind(int kind);
@@ -72,6 +73,11 @@ public:
     HWND getWindow() const { return window_; }
     HWND getOwnerWindow() const { return ownerWindow_; }
     TRResourceStore* resources() const { return resources_; }
+    // What every painter of this dialog paints with; null without a resource store, and
+    // then nothing paints.
+    const TRPalette* palette() const { return resources_ ? &palette_ : nullptr; }
+    // Replaces the palette and repaints the whole window with it.
+    void setPalette(const TRPalette& palette);
     int getResult() const { return result_; }
     // Dispatches every message already queued for the thread, then returns.
     void pumpMessages();
@@ -129,6 +135,7 @@ private:
 
     int32_t cursorKind_ = 1;
     TRResourceStore* resources_ = nullptr; // not owned
+    TRPalette palette_;
     HWND ownerWindow_ = nullptr;
     HWND window_ = nullptr;
     int32_t result_ = 0;

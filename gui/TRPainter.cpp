@@ -20,8 +20,9 @@ int floorDiv(long long n, long long d) {
 
 } // namespace
 
-TRPainter::TRPainter(TRResourceStore* resources, HDC dc, const TRFont& font, unsigned dpi)
-    : dc_(dc), resources_(resources), dpi_(dpi ? dpi : kUnitDpi) {
+TRPainter::TRPainter(const TRPalette* palette, HDC dc, const TRFont& font, unsigned dpi,
+                     const TRResourceStore* images)
+    : dc_(dc), palette_(palette), images_(images), dpi_(dpi ? dpi : kUnitDpi) {
     selectFont(font);
 }
 
@@ -138,6 +139,11 @@ void TRPainter::setPenColor(const TRColor& c) {
     select(CreatePen(PS_SOLID, 1, toCOLORREF(c)), savedPen_);
 }
 
+void TRPainter::setPenColor(TRColorRole role) {
+    if (const TRColor* c = roleColor(role))
+        setPenColor(*c);
+}
+
 void TRPainter::setBrush(HBRUSH brush) {
     if (brush)
         select(brush, savedBrush_);
@@ -148,9 +154,19 @@ void TRPainter::setTextColor(const TRColor& c) {
         SetTextColor(dc_, toCOLORREF(c));
 }
 
+void TRPainter::setTextColor(TRColorRole role) {
+    if (const TRColor* c = roleColor(role))
+        setTextColor(*c);
+}
+
 void TRPainter::setBackColor(const TRColor& c) {
     if (dc_)
         SetBkColor(dc_, toCOLORREF(c));
+}
+
+void TRPainter::setBackColor(TRColorRole role) {
+    if (const TRColor* c = roleColor(role))
+        setBackColor(*c);
 }
 
 void TRPainter::offsetOrigin(const TRPoint& d) {
@@ -158,11 +174,8 @@ void TRPainter::offsetOrigin(const TRPoint& d) {
     origin_.y += d.y;
 }
 
-bool TRPainter::paletteColor(int index, TRColor& out) const {
-    if (!resources_)
-        return false;
-    out = resources_->colour(index);
-    return true;
+const TRColor* TRPainter::roleColor(TRColorRole role) const {
+    return palette_ ? &palette_->color(role) : nullptr;
 }
 
 TRRect TRPainter::moved(TRRect r) const {
@@ -180,10 +193,9 @@ void TRPainter::fillRect(TRRect r, const TRColor& c) {
     DeleteObject(brush);
 }
 
-void TRPainter::fillRect(TRRect r, int paletteIndex) {
-    TRColor c;
-    if (paletteColor(paletteIndex, c))
-        fillRect(r, c);
+void TRPainter::fillRect(TRRect r, TRColorRole role) {
+    if (const TRColor* c = roleColor(role))
+        fillRect(r, *c);
 }
 
 void TRPainter::moveTo(int x, int y) {
@@ -216,10 +228,9 @@ void TRPainter::drawLine(int x1, int y1, int x2, int y2, const TRColor& c) {
     drawLine(x1, y1, x2, y2);
 }
 
-void TRPainter::drawLine(const TRPoint& a, const TRPoint& b, int paletteIndex) {
-    TRColor c;
-    if (paletteColor(paletteIndex, c))
-        drawLine(a.x, a.y, b.x, b.y, c);
+void TRPainter::drawLine(const TRPoint& a, const TRPoint& b, TRColorRole role) {
+    if (const TRColor* c = roleColor(role))
+        drawLine(a.x, a.y, b.x, b.y, *c);
 }
 
 void TRPainter::outlineRect(TRRect r) {
@@ -237,14 +248,17 @@ void TRPainter::outlineRect(TRRect r) {
 }
 
 void TRPainter::drawFrame(TRRect r) {
-    TRColor c;
-    if (paletteColor(kPaletteFrame, c))
-        drawFrame(r, c);
+    drawFrame(r, TRColorRole::Frame);
 }
 
 void TRPainter::drawFrame(TRRect r, const TRColor& c) {
     setPenColor(c);
     outlineRect(r);
+}
+
+void TRPainter::drawFrame(TRRect r, TRColorRole role) {
+    if (const TRColor* c = roleColor(role))
+        drawFrame(r, *c);
 }
 
 void TRPainter::drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight) {
@@ -266,25 +280,29 @@ void TRPainter::drawBevel(TRRect r, const TRColor& topLeft, const TRColor& botto
     lineTo(r.x, bottom);
 }
 
+void TRPainter::drawBevel(TRRect r, TRColorRole topLeft, TRColorRole bottomRight) {
+    const TRColor* light = roleColor(topLeft);
+    const TRColor* dark = roleColor(bottomRight);
+    if (light && dark)
+        drawBevel(r, *light, *dark);
+}
+
 void TRPainter::drawBevel(TRRect r, bool raised) {
-    TRColor light, dark;
-    if (!paletteColor(kPaletteBevelLight, light) || !paletteColor(kPaletteBevelDark, dark))
-        return;
     if (raised)
-        drawBevel(r, light, dark);
+        drawBevel(r, TRColorRole::Light, TRColorRole::Shadow);
     else
-        drawBevel(r, dark, light);
+        drawBevel(r, TRColorRole::Shadow, TRColorRole::Light);
 }
 
 void TRPainter::drawRaisedBevel(TRRect r) {
     drawBevel(r, true);
 }
 
-void TRPainter::drawCheckMark(TRRect r, int paletteIndex) {
-    TRColor c;
-    if (!paletteColor(paletteIndex, c))
+void TRPainter::drawCheckMark(TRRect r, TRColorRole role) {
+    const TRColor* c = roleColor(role);
+    if (!c)
         return;
-    setPenColor(c);
+    setPenColor(*c);
     const int x = r.x, y = r.y, w = r.width, h = r.height;
     drawLine(x + 3, y + h / 2, x + w / 2, y + h - 3);
     drawLine(x + w / 2, y + h - 3, x + w - 3, y + 1);
@@ -292,32 +310,33 @@ void TRPainter::drawCheckMark(TRRect r, int paletteIndex) {
     drawLine(x + w / 2 - 1, y + h - 3, x + w - 4, y + 1);
 }
 
-UINT TRPainter::textFormat(int vAlign, int hAlign, bool wordBreak, bool ellipsis) {
+UINT TRPainter::textFormat(TRVerticalAlign vAlign, TRHorizontalAlign hAlign, TRTextWrap wrap,
+                           TREllipsis ellipsis) {
     UINT format = DT_NOCLIP;
-    if (ellipsis)
+    if (ellipsis == TREllipsis::End)
         format |= DT_END_ELLIPSIS;
-    if (wordBreak) {
+    if (wrap == TRTextWrap::WordBreak) {
         format |= DT_WORDBREAK;
     } else {
         format |= DT_SINGLELINE;
-        if (vAlign == 0)
+        if (vAlign == TRVerticalAlign::Bottom)
             format |= DT_BOTTOM;
-        else if (vAlign == 1)
+        else if (vAlign == TRVerticalAlign::Center)
             format |= DT_VCENTER;
     }
-    if (hAlign == 1)
+    if (hAlign == TRHorizontalAlign::Center)
         format |= DT_CENTER;
-    else if (hAlign == 2)
+    else if (hAlign == TRHorizontalAlign::Right)
         format |= DT_RIGHT;
     return format;
 }
 
-void TRPainter::drawText(TRRect r, const char* s, int vAlign, int hAlign, bool wordBreak,
-                         bool ellipsis) {
+void TRPainter::drawText(TRRect r, const char* s, TRVerticalAlign vAlign, TRHorizontalAlign hAlign,
+                         TRTextWrap wrap, TREllipsis ellipsis) {
     if (!s)
         return;
     RECT area = scaled() ? deviceRect(r) : toRECT(moved(r));
-    DrawTextA(dc_, s, -1, &area, textFormat(vAlign, hAlign, wordBreak, ellipsis));
+    DrawTextA(dc_, s, -1, &area, textFormat(vAlign, hAlign, wrap, ellipsis));
 }
 
 // Measured in device pixels, answered in units.
@@ -359,6 +378,11 @@ void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, 
     }
 }
 
+void TRPainter::drawPolygon(const TRPoint* points, int count, TRColorRole role, bool filled) {
+    if (const TRColor* c = roleColor(role))
+        drawPolygon(points, count, *c, filled);
+}
+
 void TRPainter::fillCircle(int cx, int cy, int radius, const TRColor& c) {
     setBrush(CreateSolidBrush(toCOLORREF(c)));
     cx += origin_.x;
@@ -395,7 +419,7 @@ void TRPainter::drawImage(const TRBitmap* bitmap, TRRect r) {
     const TRRect at = moved(r);
     const int width = toDevice(at.x + bitmap->width()) - area.left;
     const int height = toDevice(at.y + bitmap->height()) - area.top;
-    const TRBitmap* source = resources_ ? resources_->bitmapForSize(bitmap, width, height) : bitmap;
+    const TRBitmap* source = images_ ? images_->bitmapForSize(bitmap, width, height) : bitmap;
     const TRRect visible(area.left, area.top, std::min<int>(width, area.right - area.left),
                          std::min<int>(height, area.bottom - area.top));
     if (source->width() == width && source->height() == height)

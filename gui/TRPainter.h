@@ -1,8 +1,8 @@
 // The drawing context every widget paints with. The dialog makes one per paint or erase
 // message on that message's device context; the painter moves every coordinate by its
 // origin, creates the pens, brushes and font it is asked for, and gives the device context
-// its own objects back when it dies. Colours are values or indices into the palette of
-// the resource store.
+// its own objects back when it dies. Colours are values, or roles of the dialog's palette;
+// the controls paint with roles only.
 //
 // Object rule, the same for pens, brushes and fonts: the first object the painter selects
 // pushes out the device context's own, which is kept; every later one pushes out the
@@ -21,6 +21,8 @@
 #include "base/TRColor.h"
 #include "base/TRRect.h"
 #include "gui/TRFont.h"
+#include "gui/TRPalette.h"
+#include "gui/TRTextAlign.h"
 #include "platform/win32.h"
 
 class TRBitmap;
@@ -28,31 +30,31 @@ class TRResourceStore;
 
 class TRPainter {
 public:
-    // Palette entries the painter itself draws with.
-    static constexpr int kPaletteBevelLight = 1;
-    static constexpr int kPaletteBevelDark = 2;
-    static constexpr int kPaletteFrame = 9;
-
-    // resources may be null: everything that needs the palette then draws nothing.
     static constexpr unsigned kUnitDpi = 96;
 
-    TRPainter(TRResourceStore* resources, HDC dc, const TRFont& font, unsigned dpi = kUnitDpi);
+    // palette is not owned and may be null: everything drawn by role then draws nothing.
+    // images (not owned, may be null) holds the drawings of pictures at other scales.
+    TRPainter(const TRPalette* palette, HDC dc, const TRFont& font, unsigned dpi = kUnitDpi,
+              const TRResourceStore* images = nullptr);
     TRPainter(const TRPainter&) = delete;
     TRPainter& operator=(const TRPainter&) = delete;
     virtual ~TRPainter();
 
     void selectFont(const TRFont& font);
     void setPenColor(const TRColor& c);
+    void setPenColor(TRColorRole role);
     // The painter takes the brush over and deletes it when it is replaced or at the end.
     void setBrush(HBRUSH brush);
     void setTextColor(const TRColor& c);
+    void setTextColor(TRColorRole role);
     // Text cells are filled with this colour: the background mode is never changed.
     void setBackColor(const TRColor& c);
+    void setBackColor(TRColorRole role);
     void offsetOrigin(const TRPoint& d);
 
     const TRPoint& origin() const { return origin_; }
     HDC dc() const { return dc_; }
-    TRResourceStore* resources() const { return resources_; }
+    const TRPalette* palette() const { return palette_; }
     unsigned dpi() const { return dpi_; }
     // The device pixel where unit v (origin applied by the caller) starts.
     int toDevice(int v) const;
@@ -61,48 +63,55 @@ public:
 
     // With a brush made for this call; the selected brush is not touched.
     void fillRect(TRRect r, const TRColor& c);
-    void fillRect(TRRect r, int paletteIndex);
+    void fillRect(TRRect r, TRColorRole role);
 
     // Lines leave out their end point, as LineTo does.
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void drawLine(int x1, int y1, int x2, int y2);
     void drawLine(int x1, int y1, int x2, int y2, const TRColor& c);
-    void drawLine(const TRPoint& a, const TRPoint& b, int paletteIndex);
+    void drawLine(const TRPoint& a, const TRPoint& b, TRColorRole role);
 
     // Every border pixel of r exactly once, in the current pen.
     void outlineRect(TRRect r);
+    // The focus outline.
     void drawFrame(TRRect r);
     void drawFrame(TRRect r, const TRColor& c);
+    void drawFrame(TRRect r, TRColorRole role);
     // Left column and top row (but its last pixel) in topLeft; right column from the
     // top-right corner down and the bottom row in bottomRight. The bottom-left corner
     // belongs to the left column.
     void drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight);
+    void drawBevel(TRRect r, TRColorRole topLeft, TRColorRole bottomRight);
+    // Light and Shadow: light at the top left when raised, at the bottom right when sunken.
     void drawBevel(TRRect r, bool raised);
     void drawRaisedBevel(TRRect r);
     // A tick two pixels thick.
-    void drawCheckMark(TRRect r, int paletteIndex);
+    void drawCheckMark(TRRect r, TRColorRole role);
 
-    // vAlign 0 bottom, 1 centre, 2 top; hAlign 0 left, 1 centre, 2 right. Vertical
-    // alignment needs a single line, so it is dropped when wordBreak is set.
-    void drawText(TRRect r, const char* s, int vAlign, int hAlign, bool wordBreak, bool ellipsis);
+    // The vertical alignment needs a single line, so it is dropped when wrapping.
+    void drawText(TRRect r, const char* s, TRVerticalAlign vAlign, TRHorizontalAlign hAlign,
+                  TRTextWrap wrap, TREllipsis ellipsis);
     int textWidth(const char* s);
     int textHeight(const char* s);
 
     void drawPolygon(const TRPoint* points, int count, const TRColor& c, bool filled);
+    void drawPolygon(const TRPoint* points, int count, TRColorRole role, bool filled);
     // Filled with c and outlined with the current pen.
     void fillCircle(int cx, int cy, int radius, const TRColor& c);
     void drawCircle(int cx, int cy, int radius);
     void drawImage(const TRBitmap* bitmap, TRRect r);
 
-    // The drawText flags for these arguments.
-    static UINT textFormat(int vAlign, int hAlign, bool wordBreak, bool ellipsis);
+    // The drawText flags for these arguments; a value outside an enumeration adds no flag.
+    static UINT textFormat(TRVerticalAlign vAlign, TRHorizontalAlign hAlign, TRTextWrap wrap,
+                           TREllipsis ellipsis);
 
 private:
     // Selects object, keeping the device context's own object of that kind the first time
     // and deleting the painter's previous one after that.
     void select(HGDIOBJ object, HGDIOBJ& saved);
-    bool paletteColor(int index, TRColor& out) const;
+    // Null without a palette.
+    const TRColor* roleColor(TRColorRole role) const;
     TRRect moved(TRRect r) const;
     bool scaled() const { return dpi_ != kUnitDpi; }
     // r, moved by the origin, in device pixels.
@@ -119,7 +128,8 @@ private:
     HGDIOBJ savedPen_ = nullptr;
     HGDIOBJ savedFont_ = nullptr;
     HGDIOBJ savedBrush_ = nullptr;
-    TRResourceStore* resources_ = nullptr;
+    const TRPalette* palette_ = nullptr;
+    const TRResourceStore* images_ = nullptr;
     unsigned dpi_ = kUnitDpi;
     // What GDI alone would remember at another DPI: the pen position in units and the
     // colour of the current pen (black, the device context's own, until one is set).

@@ -2,7 +2,6 @@
 
 #include "gui/TRModalDialog.h"
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 namespace {
 
@@ -116,10 +115,9 @@ bool TRPopup::offerToLocalCapture(Pointer kind, int x, int y, bool left, bool ri
 }
 
 void TRPopup::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
-    p.fillRect(getRect(), 0);
+    p.fillRect(getRect(), TRColorRole::Face);
     p.drawBevel(getRect(), true);
 }
 

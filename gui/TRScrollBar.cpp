@@ -2,7 +2,6 @@
 
 #include "gui/TRArrowButton.h"
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -209,12 +208,11 @@ void TRScrollBar::endDrag() {
 }
 
 void TRScrollBar::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     layOutParts();
-    p.fillRect(trackRect_, 6);
+    p.fillRect(trackRect_, TRColorRole::Track);
     p.drawBevel(trackRect_, false);
-    p.fillRect(thumbRect_, 0);
+    p.fillRect(thumbRect_, TRColorRole::Face);
     p.drawBevel(thumbRect_, true);
 }

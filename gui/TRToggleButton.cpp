@@ -1,7 +1,6 @@
 #include "gui/TRToggleButton.h"
 
 #include "gui/TRPainter.h"
-#include "resources/TRResourceStore.h"
 
 TRToggleButton::TRToggleButton(int textId, const TRRect& rect)
     : TRButton(textId, rect, false, false) {}
@@ -11,12 +10,11 @@ void TRToggleButton::click() {
 }
 
 void TRToggleButton::paint(TRPainter& p) {
-    TRResourceStore* store = getResources();
-    if (!store)
+    if (!getPalette())
         return;
     const TRRect& r = getRect();
-    p.setBackColor(store->colour(0));
-    p.fillRect(r, 0);
+    p.setBackColor(TRColorRole::Face);
+    p.fillRect(r, TRColorRole::Face);
     if (getActiveFocus() == this) {
         TRRect outline = r;
         outline.inset(1, 1);
@@ -24,9 +22,9 @@ void TRToggleButton::paint(TRPainter& p) {
     }
     // The box is square, sized by the height, so a row of toggles lines up.
     const TRRect box(r.x + 4, r.y + 4, r.height - 8, r.height - 8);
-    const int ink = isEnabled() ? 3 : 4;
+    const TRColorRole ink = isEnabled() ? TRColorRole::Text : TRColorRole::DisabledText;
     if (isHeldDown())
-        p.fillRect(box, 1);
+        p.fillRect(box, TRColorRole::Field);
     else if (getState())
         p.drawCheckMark(box, ink);
     p.drawBevel(box, true);
@@ -36,6 +34,7 @@ void TRToggleButton::paint(TRPainter& p) {
         caption.x += 1;
         caption.y += 1;
     }
-    p.setTextColor(store->colour(ink));
-    p.drawText(caption, getText(), 1, 1, false, true);
+    p.setTextColor(ink);
+    p.drawText(caption, getText(), TRVerticalAlign::Center, TRHorizontalAlign::Center,
+               TRTextWrap::SingleLine, TREllipsis::End);
 }

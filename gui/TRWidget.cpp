@@ -89,16 +89,8 @@ struct TRWidget::Event {
     }
 };
 
-TRWidget::TRWidget(int textId, const TRRect& rect) : rect_(rect) {
-    textPending_ = true;
-    parent_ = nullptr;
-    setTextId(textId);
-    enabled_ = true;
-    visible_ = true;
-    id_ = nextId_++;
-    tabIndex_ = id_;
-    tabStop_ = false;
-}
+TRWidget::TRWidget(int textId, const TRRect& rect)
+    : id_(nextId_++), tabIndex_(id_), textId_(textId), rect_(rect) {}
 
 TRWidget::~TRWidget() {
     if (TRModalDialog* dialog = getDialog()) {
@@ -417,6 +409,11 @@ TRResourceStore* TRWidget::getResources() {
     return dialog ? dialog->resources() : nullptr;
 }
 
+const TRPalette* TRWidget::getPalette() {
+    TRModalDialog* dialog = getDialog();
+    return dialog ? dialog->palette() : nullptr;
+}
+
 void TRWidget::takeFocus() {
     if (TRModalDialog* dialog = getDialog())
         dialog->setFocus(this);
@@ -451,8 +448,6 @@ bool TRWidget::postNotify(int param) {
 
 void TRWidget::paintTree(TRPainter& p, const TRRect& area) {
     resolveText();
-    const TRPoint offset = paintOffset_;
-    p.offsetOrigin(offset);
     paint(p);
     // A paint handler may change the tree too (a list that grows a scroll bar).
     ChildSnapshot kids(children_);
@@ -463,7 +458,6 @@ void TRWidget::paintTree(TRPainter& p, const TRRect& area) {
             continue;
         c->paintTree(p, area);
     }
-    p.offsetOrigin(TRPoint(-offset.x, -offset.y));
 }
 
 bool TRWidget::dispatch(const Event& e) {

@@ -2,7 +2,7 @@
 // of one tree whose root is the dialog (TRModalDialog), they paint into the dialog's window
 // through the painter they are handed, their rectangles are in the dialog's client
 // coordinates, and everything that needs the window (repainting, focus, mouse capture,
-// the resource store) is asked of the dialog found by walking up the parent links.
+// the resource store, the palette) is asked of the dialog found by walking up the parent links.
 //
 // Ownership: a parent's child list holds one reference on each child; a widget whose last
 // reference goes is destroyed. A widget that is never added belongs to its creator, who
@@ -21,6 +21,7 @@
 
 class TRModalDialog;
 class TRPainter;
+class TRPalette;
 class TRResourceStore;
 
 // The keys that reach onKeyDown; the dialog maps virtual keys to them.
@@ -180,7 +181,6 @@ public:
     void moveBy(int dx, int dy);
     void moveTo(const TRPoint& p);
     void invalidate(bool erase);
-    const TRPoint& getPaintOffset() const { return paintOffset_; }
 
     // Text. The string for a text id is looked up once, the first time the text is used
     // while the widget hangs in a dialog that has a resource store.
@@ -201,6 +201,7 @@ public:
 
     // Dialog access; all of these do nothing or answer null or false outside a dialog.
     TRResourceStore* getResources();
+    const TRPalette* getPalette();
     void takeFocus();
     // The dialog's focus widget while its window is active.
     TRWidget* getActiveFocus();
@@ -247,7 +248,6 @@ private:
 
     static int32_t nextId_;
 
-    TRPoint paintOffset_;
     int32_t id_ = 0;
     int32_t tabIndex_ = 0;
     bool tabStop_ = false;

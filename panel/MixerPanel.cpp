@@ -1,48 +1,32 @@
 #include "panel/MixerPanel.h"
 
+#include "device/MixerRecord.h"
 #include "device/TRDevice.h"
 #include "device/TRDeviceManager.h"
 #include "gui/TRButton.h"
 #include "gui/TRComboBox.h"
-#include "gui/TRGroupBox.h"
 #include "gui/TRImageView.h"
 #include "gui/TRLabel.h"
-#include "device/MixerRecord.h"
 
 #include <cstring>
-#include <initializer_list>
 
 using namespace mixerrecord;
 
 namespace {
 
 const TRRect kWindowRect(91, 60, 424, 312);
-constexpr int kConnectedHeight = 280;
-constexpr int kNotConnectedHeight = 80;
 
-const TRRect kHeaderRect(1, 1, 422, 41);
-constexpr int kCloseX = 352;
-constexpr int kCloseWidth = 70;
-constexpr int kCloseHeight = 20;
-// From the bottom of the client area to the top of the close button.
-constexpr int kCloseFromBottom = 24;
 
-constexpr int kBelowHeader = 5;
-constexpr int kSyncLabelWidth = 40;
-constexpr int kSyncSelectorOffset = 45;
-constexpr int kSyncSelectorWidth = 100;
-constexpr int kSyncAdvance = 160;
-constexpr int kInputMonitorLabelWidth = 80;
-constexpr int kInputMonitorSelectorOffset = 85;
-constexpr int kInputMonitorSelectorWidth = 120;
-constexpr int kLabelDrop = 2;
-constexpr int kGroupBoxReduction = 10;
-constexpr int kStripWidthWithoutStrips = 40;
-
-const char* const kInputMonitorModes[] = {"on", "off", "ASIO controlled"};
-
-TRRect closeButtonRect(int clientHeight) {
-    return TRRect(kCloseX, clientHeight - kCloseFromBottom, kCloseWidth, kCloseHeight);
+const char* groupTitle(PanelGroup which) {
+    switch (which) {
+    case PanelGroup::Monitor:
+        return "Monitor";
+    case PanelGroup::Input:
+        return "Input";
+    case PanelGroup::Output:
+        break;
+    }
+    return "Output";
 }
 
 } // namespace
@@ -50,7 +34,7 @@ TRRect closeButtonRect(int clientHeight) {
 MixerPanel::MixerPanel(TRResourceStore* resources, HWND owner)
     : TRModalDialog(resources, owner, kTitleTextId, kWindowRect) {
     setText(kTitle);
-    setClientHeight(kConnectedHeight);
+    setClientHeight(layoutPanel(state_).clientHeight);
     createFixedWidgets();
     // The manager reports every device it admits, and its choice of the current one,
     // through rebuild, which asks it for the current device: it must be in place first.
@@ -66,20 +50,19 @@ MixerPanel::~MixerPanel() {
 }
 
 void MixerPanel::onValueChanged(TRWidget* sender) {
-    applyChange(nullptr, nullptr, 0, sender);
+    applyChange(sender);
 }
 
 void MixerPanel::onSelectionChanged(TRWidget* sender) {
-    applyChange(sender, nullptr, 0, nullptr);
+    applyChange(sender);
 }
 
 void MixerPanel::onToggled(TRWidget* sender) {
-    applyChange(nullptr, sender, 0, nullptr);
+    applyChange(sender);
 }
 
-void MixerPanel::onSpareNotify1(int32_t value) {
-    applyChange(nullptr, nullptr, value, nullptr);
-}
+// Nothing on the panel sends it.
+void MixerPanel::onSpareNotify1(int32_t) {}
 
 void MixerPanel::onButtonEvent(int, TRWidget*, int, int) {}
 
@@ -94,17 +77,10 @@ void MixerPanel::setClientHeight(int height) {
 }
 
 void MixerPanel::createFixedWidgets() {
-    monitorWidgets_ = GroupWidgets();
-    inputWidgets_ = GroupWidgets();
-    outputWidgets_ = GroupWidgets();
-    syncLabel_ = nullptr;
-    syncSelector_ = nullptr;
-    inputMonitorLabel_ = nullptr;
-    inputMonitorSelector_ = nullptr;
-
-    closeButton_ = new TRButton(kCloseTextId, closeButtonRect(getRect().height), true, true);
+    const PanelLayout fixed = layoutPanel(state_);
+    closeButton_ = new TRButton(kCloseTextId, fixed.closeButton, true, true);
     addChild(closeButton_);
-    headerImage_ = new TRImageView(kHeaderBitmapId, kHeaderRect);
+    headerImage_ = new TRImageView(kHeaderBitmapId, fixed.header);
     addChild(headerImage_);
 }
 
@@ -120,11 +96,15 @@ void MixerPanel::rebuild() {
     refresh();
 }
 
+void MixerPanel::reload() {
+    rebuild();
+}
+
 void MixerPanel::clearControls() {
-    for (GroupWidgets* group : {&monitorWidgets_, &inputWidgets_, &outputWidgets_}) {
-        if (group->box)
-            group->box->detach();
-        *group = GroupWidgets();
+    for (std::unique_ptr<GroupView>& view : groups_) {
+        if (view)
+            view->detach();
+        view.reset();
     }
     const auto drop = [](auto*& widget) {
         if (widget)
@@ -138,102 +118,33 @@ void MixerPanel::clearControls() {
 }
 
 void MixerPanel::layout() {
-    if (!device_) {
-        setClientHeight(kNotConnectedHeight);
-        closeButton_->setRect(closeButtonRect(kNotConnectedHeight));
+    const PanelLayout p = device_ ? layoutPanel(state_) : layoutWithoutCard();
+    setClientHeight(p.clientHeight);
+    closeButton_->setRect(p.closeButton);
+    if (!device_)
         return;
-    }
-    setClientHeight(kConnectedHeight);
-    closeButton_->setRect(closeButtonRect(kConnectedHeight));
 
-    const TRRect& header = headerImage_->getRect();
-    top_ = header.y + header.height + kBelowHeader;
-    left_ = getRect().x + 5;
-    margin_ = 5;
-    rowHeight_ = 18;
-    gap_ = 2;
-    groupSpacing_ = 5;
-    usableWidth_ = getRect().width - (margin_ + left_);
-    usableHeight_ = closeButton_->getRect().y - top_;
-    maxStripWidth_ = 50;
-    minGroupWidth_ = 75;
-
-    // Without a selector row the groups take its place right below the header.
-    rowY_ = top_ - gap_ - rowHeight_;
-    int x = left_;
-    bool selectorRow = false;
-
-    const int syncSources = usedSyncSources(state_.sync);
-    if (syncSources > 0) {
-        rowY_ = top_;
-        syncLabel_ = new TRLabel(0, TRRect(x, rowY_ + kLabelDrop, kSyncLabelWidth, rowHeight_));
+    if (p.syncSelector) {
+        syncLabel_ = new TRLabel(0, *p.syncLabel);
         addChild(syncLabel_);
         syncLabel_->setText("Sync");
-        syncSelector_ =
-            new TRComboBox(TRRect(x + kSyncSelectorOffset, rowY_, kSyncSelectorWidth, rowHeight_));
+        syncSelector_ = new TRComboBox(*p.syncSelector);
         addChild(syncSelector_);
-        for (int i = 0; i < syncSources; ++i)
+        for (int i = 0; i < usedSyncSources(state_.sync); ++i)
             syncSelector_->addItem(FieldText(state_.sync.names[i]).text());
-        x += kSyncAdvance;
-        selectorRow = true;
     }
-    if (state_.inputMonitorPresent != 0) {
-        rowY_ = top_;
-        inputMonitorLabel_ =
-            new TRLabel(0, TRRect(x, rowY_ + kLabelDrop, kInputMonitorLabelWidth, rowHeight_));
+    if (p.inputMonitorSelector) {
+        inputMonitorLabel_ = new TRLabel(0, *p.inputMonitorLabel);
         addChild(inputMonitorLabel_);
         inputMonitorLabel_->setText("Input monitor");
-        inputMonitorSelector_ = new TRComboBox(
-            TRRect(x + kInputMonitorSelectorOffset, rowY_, kInputMonitorSelectorWidth, rowHeight_));
+        inputMonitorSelector_ = new TRComboBox(*p.inputMonitorSelector);
         addChild(inputMonitorSelector_);
-        for (const char* mode : kInputMonitorModes)
+        for (const char* mode : kInputMonitorChoices)
             inputMonitorSelector_->addItem(mode);
-        selectorRow = true;
     }
-    if (selectorRow)
-        usableHeight_ -= gap_ + rowHeight_;
-
-    groupTop_ = rowY_ + gap_ + rowHeight_;
-    groupHeight_ = usableHeight_ - kGroupBoxReduction;
-
-    int total = 0;
-    for (const MixerGroup* group : {&state_.monitor, &state_.input, &state_.output}) {
-        const int strips = stripsNeeded(*group);
-        // A group of a single strip counts it twice: its Mute button alone is wider than
-        // most strips.
-        total += strips == 1 ? 2 : strips;
-    }
-    stripWidth_ = total != 0 ? usableWidth_ / total : kStripWidthWithoutStrips;
-    if (stripWidth_ > maxStripWidth_)
-        stripWidth_ = maxStripWidth_;
-
-    nextGroupX_ = left_;
-    buildGroup(state_.monitor, monitorWidgets_, "Monitor");
-    buildGroup(state_.input, inputWidgets_, "Input");
-    buildGroup(state_.output, outputWidgets_, "Output");
-}
-
-int MixerPanel::stripsNeeded(const MixerGroup& group) {
-    const int channels = usedChannels(group);
-    int strips = 0;
-    for (int i = 0; i < channels; ++i) {
-        const MixerChannel& channel = group.channels[i];
-        if (channel.levelAvailable == 0 && channel.muteAvailable == 0)
-            continue;
-        const int faders = usedFaders(channel);
-        switch (group.displayMode) {
-        case 0:
-            if (faders > strips)
-                strips = faders;
-            break;
-        case 1:
-            strips += faders == 1 && channels > 1 ? 2 : faders;
-            break;
-        default:
-            return 0;
-        }
-    }
-    return strips;
+    for (PanelGroup which : kPanelGroups)
+        groups_[static_cast<int>(which)] =
+            GroupView::build(this, groupRecord(state_, which), p.group(which), groupTitle(which));
 }
 
 void MixerPanel::refresh() {
@@ -247,14 +158,50 @@ void MixerPanel::refresh() {
     if (syncSelector_)
         syncSelector_->setSelectedIndex(maskIndex(state_.sync.selectedMask));
     if (inputMonitorSelector_)
-        inputMonitorSelector_->setSelectedIndex(inputMonitorIndex());
-    showGroup(state_.monitor, monitorWidgets_);
-    showGroup(state_.input, inputWidgets_);
-    showGroup(state_.output, outputWidgets_);
+        inputMonitorSelector_->setSelectedIndex(inputMonitorMode(state_));
+    for (PanelGroup which : kPanelGroups)
+        if (GroupView* view = groups_[static_cast<int>(which)].get())
+            view->show(groupRecord(state_, which));
 }
 
-int MixerPanel::inputMonitorIndex() const {
-    if (state_.inputMonitorAsio != 0)
-        return 2;
-    return state_.inputMonitorOn != 0 ? 0 : 1;
+void MixerPanel::applyChange(const TRWidget* sender) {
+    if (!sender)
+        return;
+    bool handled = applySelectorChange(sender);
+    for (PanelGroup which : kPanelGroups) {
+        if (handled)
+            break;
+        if (GroupView* view = groups_[static_cast<int>(which)].get())
+            handled = view->apply(groupRecord(state_, which), sender);
+    }
+    if (handled)
+        writeState();
+}
+
+bool MixerPanel::applySelectorChange(const TRWidget* selector) {
+    if (selector == syncSelector_) {
+        const int i = syncSelector_->selectedIndex();
+        const uint8_t mask = i >= 0 && i < kSlots ? maskOf(i) : 0;
+        if (mask != state_.sync.selectedMask) {
+            state_.sync.selectedMask = mask;
+            return true;
+        }
+    }
+    if (selector == inputMonitorSelector_) {
+        const int i = inputMonitorSelector_->selectedIndex();
+        if (i >= kInputMonitorOn && i <= kInputMonitorAsio && i != inputMonitorMode(state_)) {
+            setInputMonitorMode(state_, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MixerPanel::writeState() {
+    if (!device_)
+        return;
+    state_.writeMark = 0;
+    // A failed write is neither reported nor retried: the copy keeps the change and shows it.
+    device_->writeState(state_);
+    refresh();
 }

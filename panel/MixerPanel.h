@@ -5,18 +5,21 @@
 // input-monitor selectors and the Monitor, Input and Output channel groups side by side;
 // a close button ends the panel.
 //
-// The panel keeps one copy of the record. A change the user makes goes into the copy, the
-// whole copy goes to the driver, and the widgets then show what the driver left in it.
-// The record is read only when the panel rebuilds, which the device manager asks for
-// whenever cards come or go.
+// The panel keeps one copy of the record, the current device and the write. A change the
+// user makes goes into the copy, the whole copy goes to the driver, and the widgets then
+// show what the driver left in it. The record is read only when the panel rebuilds, which
+// the device manager asks for whenever cards come or go. Where each widget goes is
+// layoutPanel's answer for the record; each channel group is a view that owns its strips.
 #pragma once
 
 #include "device/MixerState.h"
 #include "device/TRDeviceListener.h"
 #include "gui/TRModalDialog.h"
-#include "panel/GroupWidgets.h"
+#include "panel/GroupView.h"
+#include "panel/PanelLayout.h"
 
 #include <cstdint>
+#include <memory>
 
 class TRButton;
 class TRComboBox;
@@ -39,8 +42,8 @@ public:
     MixerPanel(TRResourceStore* resources, HWND owner);
     ~MixerPanel() override;
 
-    // Every notification from a control ends in applyChange; button events and characters
-    // stop here.
+    // Every notification from a control ends in applyChange; button events, characters
+    // and the spare notification stop here.
     void onValueChanged(TRWidget* sender) override;
     void onSelectionChanged(TRWidget* sender) override;
     void onToggled(TRWidget* sender) override;
@@ -51,36 +54,20 @@ public:
     // Drops every widget that depends on the record, reads the current device's record
     // afresh and builds the panel again.
     void rebuild() override;
+    // Another program changed the card: reads the current device's record again and shows
+    // it, through the same rebuild a device change takes.
+    void reload();
     // Puts the copy of the record on the title, the selectors and the channel groups. It
     // never writes anything.
     void refresh();
 
-    // The strip widths a group asks for.
-    static int stripsNeeded(const MixerGroup& group);
-    // Tick spacing that draws at most 16 intervals over the range.
-    static uint16_t tickStepFor(int32_t minimum, int32_t maximum);
-
-    TRImageView* headerImage() const { return headerImage_; }
-    TRButton* closeButton() const { return closeButton_; }
     TRDeviceManager* deviceManager() const { return deviceManager_; }
     TRDevice* device() const { return device_; }
     const MixerState& state() const { return state_; }
-    int top() const { return top_; }
-    int left() const { return left_; }
-    int usableWidth() const { return usableWidth_; }
-    int usableHeight() const { return usableHeight_; }
-    int groupTop() const { return groupTop_; }
-    int groupHeight() const { return groupHeight_; }
-    int rowY() const { return rowY_; }
-    int stripWidth() const { return stripWidth_; }
-    int nextGroupX() const { return nextGroupX_; }
-    const GroupWidgets& monitorWidgets() const { return monitorWidgets_; }
-    const GroupWidgets& inputWidgets() const { return inputWidgets_; }
-    const GroupWidgets& outputWidgets() const { return outputWidgets_; }
-    TRLabel* syncLabel() const { return syncLabel_; }
-    TRComboBox* syncSelector() const { return syncSelector_; }
-    TRLabel* inputMonitorLabel() const { return inputMonitorLabel_; }
-    TRComboBox* inputMonitorSelector() const { return inputMonitorSelector_; }
+    // The group's view as built at the last rebuild; null while it has no channels.
+    const GroupView* group(PanelGroup which) const {
+        return groups_[static_cast<int>(which)].get();
+    }
 
 private:
     void createFixedWidgets();
@@ -88,46 +75,16 @@ private:
     void layout();
     void setClientHeight(int height);
 
-    // Channel groups and strips.
-    void buildGroup(const MixerGroup& group, GroupWidgets& widgets, const char* title);
-    void buildStrip(TRWidget* parent, const MixerChannel& channel, StripWidgets& strip, int& x,
-                    int y, int height);
-
-    // Changes and showing. At most one of the senders is given per call.
-    void applyChange(TRWidget* selector, TRWidget* toggle, int32_t spare, TRWidget* fader);
-    bool applySelectorChange(TRWidget* selector);
-    bool applyGroupChange(MixerGroup& group, GroupWidgets& widgets, TRWidget* selector,
-                          TRWidget* toggle, int32_t spare, TRWidget* fader);
-    bool applyStripChange(MixerChannel& channel, StripWidgets& strip, TRWidget* selector,
-                          TRWidget* toggle, int32_t spare, TRWidget* fader);
+    // The sender is the widget that notified; one the panel does not know changes nothing.
+    void applyChange(const TRWidget* sender);
+    bool applySelectorChange(const TRWidget* selector);
     void writeState();
-    void showGroup(const MixerGroup& group, GroupWidgets& widgets);
-    void showStrip(const MixerChannel& channel, StripWidgets& strip);
-    static void hideStrip(StripWidgets& strip);
-    int inputMonitorIndex() const;
 
     TRImageView* headerImage_ = nullptr;
     TRButton* closeButton_ = nullptr;
     TRDeviceManager* deviceManager_ = nullptr; // owned
     TRDevice* device_ = nullptr;               // the manager's current device at the last rebuild
-    int top_ = 0;
-    int left_ = 0;
-    int margin_ = 5;
-    int rowHeight_ = 18;
-    int gap_ = 2;
-    int groupSpacing_ = 5;
-    int usableWidth_ = 0;
-    int usableHeight_ = 0;
-    int groupTop_ = 0;
-    int groupHeight_ = 0;
-    int rowY_ = 0;
-    int stripWidth_ = 0;
-    int maxStripWidth_ = 50;
-    int minGroupWidth_ = 75;
-    int nextGroupX_ = 0;
-    GroupWidgets monitorWidgets_;
-    GroupWidgets inputWidgets_;
-    GroupWidgets outputWidgets_;
+    std::unique_ptr<GroupView> groups_[3];     // by PanelGroup
     TRLabel* syncLabel_ = nullptr;
     TRComboBox* syncSelector_ = nullptr;
     TRLabel* inputMonitorLabel_ = nullptr;

@@ -119,6 +119,10 @@ TRColor& TRResourceStore::colour(int index) {
     return palette_[index >= 0 && index < kPaletteSize ? index : 0];
 }
 
+const TRColor& TRResourceStore::colour(int index) const {
+    return palette_[index >= 0 && index < kPaletteSize ? index : 0];
+}
+
 const char* TRResourceStore::getString(uint32_t id) const {
     const TRStringResource* entry = findString(id);
     return entry ? entry->text().text() : "";

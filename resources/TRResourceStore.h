@@ -46,6 +46,7 @@ public:
 
     // An index outside the palette gives entry 0.
     TRColor& colour(int index);
+    const TRColor& colour(int index) const;
 
     // The empty text when no string has this id.
     const char* getString(uint32_t id) const;

@@ -42,11 +42,17 @@ void resetDevices() {
 }
 
 // Root-enumerated, as a software-installed card appears: ROOT\VELMAR\<instance>, and the
-// interface's symbolic link built from it the way Windows builds them.
+// interface's symbolic link built from it the way Windows builds them, the class GUID in
+// lower case.
 std::string pathFor(unsigned instance) {
+    const driver::InterfaceClass& c = driver::kCardInterface;
     char path[96];
     std::snprintf(path, sizeof path,
-                  "\\\\?\\root#velmar#%04u#{1df47772-8554-4ec0-9c05-c6366377acf9}", instance);
+                  "\\\\?\\root#velmar#%04u#{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}",
+                  instance, static_cast<unsigned>(c.data1), unsigned{c.data2}, unsigned{c.data3},
+                  unsigned{c.data4[0]}, unsigned{c.data4[1]}, unsigned{c.data4[2]},
+                  unsigned{c.data4[3]}, unsigned{c.data4[4]}, unsigned{c.data4[5]},
+                  unsigned{c.data4[6]}, unsigned{c.data4[7]});
     return path;
 }
 
@@ -64,6 +70,18 @@ bool broadcast(WPARAM event, DWORD devnode) {
     info.dbcd_size = sizeof info;
     info.dbcd_devicetype = DBT_DEVTYP_DEVNODE;
     info.dbcd_devnode = devnode;
+    std::vector<LRESULT> answers =
+        sendToTopLevelWindows(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&info));
+    return std::find(answers.begin(), answers.end(), LRESULT(BROADCAST_QUERY_DENY)) !=
+           answers.end();
+}
+
+// Sends one volume event; true when some window refused it.
+bool broadcastVolume(WPARAM event, DWORD unitMask) {
+    DEV_BROADCAST_VOLUME info{};
+    info.dbcv_size = sizeof info;
+    info.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    info.dbcv_unitmask = unitMask;
     std::vector<LRESULT> answers =
         sendToTopLevelWindows(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&info));
     return std::find(answers.begin(), answers.end(), LRESULT(BROADCAST_QUERY_DENY)) !=
@@ -132,6 +150,15 @@ bool unplugCard(DWORD devnode, Removal removal) {
     if (devnodeEvents())
         broadcast(DBT_DEVICEREMOVECOMPLETE, devnode);
     broadcast(DBT_DEVNODES_CHANGED);
+    return true;
+}
+
+bool removeVolume(DWORD unitMask, Removal removal) {
+    if (removal == Removal::Polite && broadcastVolume(DBT_DEVICEQUERYREMOVE, unitMask)) {
+        broadcastVolume(DBT_DEVICEQUERYREMOVEFAILED, unitMask);
+        return false;
+    }
+    broadcastVolume(DBT_DEVICEREMOVECOMPLETE, unitMask);
     return true;
 }
 

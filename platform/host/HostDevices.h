@@ -32,6 +32,12 @@ void setNextDevnode(DWORD devnode);
 enum class Removal { Polite, Surprise };
 bool unplugCard(DWORD devnode, Removal removal = Removal::Polite);
 
+// A volume (a drive letter) going away, as Windows tells every top-level window without
+// being asked: a DEV_BROADCAST_VOLUME with the drive's bit in its unit mask (16 for E:),
+// whose mask sits where a devnode event has its devnode. Politely, the windows are asked
+// first; returns whether none refused.
+bool removeVolume(DWORD unitMask, Removal removal = Removal::Polite);
+
 // The devnodes of the cards plugged now, in enumeration order.
 std::vector<DWORD> pluggedCards();
 bool isPlugged(DWORD devnode);

@@ -1,5 +1,8 @@
-// Pictures of the simulated desktop as PNG files, and their comparison for tests.
+// What tests see of GDI: the objects alive per kind, the memory the surfaces hold, the
+// pixels of windows and bitmaps, those pictures as PNG files and their comparison.
 #include "platform/host/HostGdi.h"
+
+#include "platform/host/gdi32_internal.h"
 
 #include <png.h>
 
@@ -9,6 +12,73 @@
 #include <sys/stat.h>
 
 namespace host {
+
+// ---- accounting ----
+
+GdiCounts gdiCounts() {
+    GdiCounts c;
+    for (auto& [h, o] : gdi::objectTable().objects) {
+        (void)h;
+        if (o->stock)
+            continue;
+        switch (o->kind) {
+        case gdi::Kind::Pen:
+            ++c.pens;
+            break;
+        case gdi::Kind::Brush:
+            ++c.brushes;
+            break;
+        case gdi::Kind::Font:
+            ++c.fonts;
+            break;
+        case gdi::Kind::Bitmap:
+            ++c.bitmaps;
+            break;
+        case gdi::Kind::Icon:
+            ++c.icons;
+            break;
+        case gdi::Kind::Dc:
+            ++c.dcs;
+            break;
+        }
+    }
+    return c;
+}
+
+std::size_t surfaceBytes() {
+    const gdi::SurfaceTable& s = gdi::surfaces();
+    std::size_t pixels = 0;
+    for (const auto& [hwnd, surface] : s.windows)
+        pixels += surface.data.capacity();
+    for (const std::vector<uint32_t>& kept : s.spare)
+        pixels += kept.capacity();
+    return pixels * sizeof(uint32_t);
+}
+
+Picture clientPicture(HWND hwnd) {
+    Picture p;
+    if (gdi::Pixels* s = gdi::windowSurface(hwnd)) {
+        p.width = s->width;
+        p.height = s->height;
+        p.pixels = s->data;
+    }
+    return p;
+}
+
+Picture bitmapPicture(HBITMAP bitmap) {
+    Picture p;
+    gdi::Object* o = gdi::find(bitmap, gdi::Kind::Bitmap);
+    if (!o)
+        return p;
+    p = Picture(o->pixels.width, o->pixels.height);
+    raster::Surface s = o->pixels.surface();
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            p.set(x, y, s.row(y)[x] & 0xFFFFFF);
+    return p;
+}
+
+// ---- pictures ----
 
 Picture::Picture(int w, int h, uint32_t fill)
     : width(w < 0 ? 0 : w), height(h < 0 ? 0 : h),

@@ -1,6 +1,7 @@
 // Control handles to the virtual cards. A handle names the card it was opened on; once the
 // card is unplugged the handle stays valid for CloseHandle but its requests fail, as a
 // removed device's handles do on Windows.
+#include "device/DriverContract.h"
 #include "platform/host/DeviceTable.h"
 #include "platform/win32.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr uintptr_t kHandleBase = 0xDE0000;
 constexpr uintptr_t kHandleStep = 4;
 
-constexpr std::string_view kControl = "\\CONTROL";
+constexpr std::string_view kControl = driver::kControlSuffix;
 
 BOOL fail(DWORD error) {
     SetLastError(error);

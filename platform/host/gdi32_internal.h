@@ -1,13 +1,17 @@
-// The state behind GDI handles, shared by the gdi32 sources: one table of objects (pens,
-// brushes, fonts, bitmaps, icons, device contexts) keyed by handle value, and the client
-// surfaces of windows. Handles are never reused, so a stale one is recognised as invalid.
+// The state behind GDI handles, shared by the gdi32 sources and the accounting: one table of
+// objects (pens, brushes, fonts, bitmaps, icons, device contexts) keyed by handle value,
+// and the client surfaces of windows. Handles are never reused, so a stale one is
+// recognised as invalid.
 #pragma once
 
 #include "platform/host/gdi32.h"
 #include "platform/host/raster.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host::gdi {
@@ -68,6 +72,22 @@ struct Object {
     std::vector<raster::Rect> clip;
 };
 
+// ---- the object table (gdi32_objects.cpp) ----
+
+struct ObjectTable {
+    std::unordered_map<uintptr_t, std::unique_ptr<Object>> objects;
+    uintptr_t next = 0x10000;
+    HGDIOBJ stock[DC_PEN + 1] = {};
+    HGDIOBJ defaultBitmap = nullptr; // the 1 x 1 bitmap a new memory DC holds
+};
+ObjectTable& objectTable();
+
+HGDIOBJ stockObject(int which);
+HGDIOBJ defaultBitmap();
+// Counts a selection into a device context, and takes it back.
+void select(HGDIOBJ h);
+void deselect(HGDIOBJ h);
+
 // nullptr when the handle is unknown or of another kind.
 Object* find(const void* handle, Kind kind);
 Object* findAny(const void* handle);
@@ -75,12 +95,33 @@ void* add(Object object);
 // Drops the object behind handle without any check; true when there was one.
 bool destroy(const void* handle);
 
+// ---- device contexts (gdi32_dc.cpp) ----
+
+// A DC with the stock pen, brush and font selected (and the stock bitmap, for a memory DC).
+HDC newDc(DcType type, HWND window);
+// Takes back what the DC has selected and drops it.
+void destroyDc(HDC h);
+
 // The canvas a DC draws on: its surface cut by its clip; empty when it has none.
 raster::Canvas canvasOf(const Object& dc);
 raster::Canvas canvasOf(HDC dc);
 
+// ---- window surfaces (gdi32_surface.cpp) ----
+
+struct SurfaceTable {
+    std::map<HWND, Pixels> windows;
+    // Pixel memory of surfaces that went away or changed their width, kept for the next
+    // surface that needs as much, as a window system keeps its video memory. Handed back to
+    // the C library, half a megabyte would come back with a page fault every 4 KiB each time
+    // a program opens its window. Kept over a reset, like the stock objects.
+    std::vector<std::vector<uint32_t>> spare;
+};
+SurfaceTable& surfaces();
+
 // The client surface of a window; nullptr before its first size.
 Pixels* windowSurface(HWND hwnd);
+// Every window's surface goes, its memory kept.
+void resetSurfaces();
 
 // 0x00BBGGRR to the surface's 0x00RRGGBB and back.
 inline uint32_t toPixel(COLORREF c) {

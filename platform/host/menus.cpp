@@ -1,6 +1,6 @@
-// Popup menus, message boxes, and the shared cursors and icons of the simulated desktop.
-// The person in front of the screen is HostShell's script: a menu or a box takes its
-// choice from there at once, so no modal loop runs while it is "shown".
+// Popup menus of the simulated desktop. The person in front of the screen is HostShell's
+// script: a menu takes its choice from there at once, so no modal loop runs while it is
+// "shown".
 #include "platform/host/menus.h"
 
 #include "platform/host/HostDesktop.h"
@@ -26,45 +26,28 @@ struct MenuChoice {
     std::string text;
 };
 
-// Shared cursor and icon objects: their addresses are the handles, stable for the run.
-struct SharedImage {
-    UINT resource;
-    bool fromModule;
-};
-
-const SharedImage kCursors[] = {{32512, false}, {32513, false}, {32514, false}, {32515, false},
-                                {32516, false}, {32640, false}, {32641, false}, {32642, false},
-                                {32643, false}, {32644, false}, {32645, false}, {32646, false},
-                                {32648, false}, {32649, false}, {32650, false}, {32651, false}};
-const SharedImage kIcons[] = {{32512, false}, {32513, false}, {32514, false}, {32515, false},
-                              {32516, false}, {32517, false}, {32518, false}, {101, true}};
-
-struct ShellState {
+struct MenuState {
     std::map<HMENU, std::unique_ptr<Menu>> menus;
     uintptr_t nextMenu = 0x20010;
     std::deque<MenuChoice> menuScript;
     std::vector<ShownMenu> shownMenus;
-    std::deque<int> boxScript;
-    std::vector<ShownMessageBox> shownBoxes;
 };
 
-ShellState& state();
+MenuState& state();
 
-void resetShellState() {
-    ShellState& s = state();
+void resetMenuState() {
+    MenuState& s = state();
     s.menus.clear();
     s.menuScript.clear();
     s.shownMenus.clear();
-    s.boxScript.clear();
-    s.shownBoxes.clear();
 }
 
-ShellState& state() {
-    static ShellState s;
+MenuState& state() {
+    static MenuState s;
     static bool registered = false;
     if (!registered) {
         registered = true;
-        registerResetHook(resetShellState);
+        registerResetHook(resetMenuState);
     }
     return s;
 }
@@ -112,58 +95,9 @@ void destroyMenuTree(HMENU handle) {
         destroyMenuTree(item.subMenu);
 }
 
-template <size_t N>
-const SharedImage* findShared(const SharedImage (&images)[N], const void* handle) {
-    for (const SharedImage& image : images)
-        if (&image == handle)
-            return &image;
-    return nullptr;
-}
-
-template <size_t N>
-const void* loadShared(const SharedImage (&images)[N], HINSTANCE instance, LPCSTR name) {
-    if (!IS_INTRESOURCE(name)) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    bool fromModule = instance != nullptr;
-    if (fromModule && instance != GetModuleHandleA(nullptr)) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    UINT resource = (UINT)(ULONG_PTR)name;
-    for (const SharedImage& image : images)
-        if (image.resource == resource && image.fromModule == fromModule)
-            return &image;
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-}
-
-// The buttons of a box, left to right; empty for a type Windows rejects.
-std::vector<int> buttonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OK:
-        return {IDOK};
-    case MB_OKCANCEL:
-        return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO:
-        return {IDYES, IDNO};
-    case MB_RETRYCANCEL:
-        return {IDRETRY, IDCANCEL};
-    case MB_CANCELTRYCONTINUE:
-        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
-// ---- HostShell: menus and boxes ----
+// ---- HostShell: menus ----
 
 void chooseMenuItem(UINT id) {
     MenuChoice choice;
@@ -191,30 +125,7 @@ std::vector<MenuItem> menuItems(HMENU menu) {
 }
 
 int liveMenus() {
-    return (int)state().menus.size();
-}
-
-void answerMessageBox(int button) {
-    state().boxScript.push_back(button);
-}
-
-std::vector<ShownMessageBox> shownMessageBoxes() {
-    return state().shownBoxes;
-}
-
-UINT cursorResource(HCURSOR cursor) {
-    const SharedImage* image = findShared(kCursors, cursor);
-    return image ? image->resource : 0;
-}
-
-UINT iconResource(HICON icon) {
-    const SharedImage* image = findShared(kIcons, icon);
-    return image ? image->resource : loadedIconResource(icon);
-}
-
-bool isModuleIcon(HICON icon) {
-    const SharedImage* image = findShared(kIcons, icon);
-    return image ? image->fromModule : loadedIconResource(icon) != 0;
+    return static_cast<int>(state().menus.size());
 }
 
 } // namespace host
@@ -340,56 +251,4 @@ BOOL WINAPI DestroyMenu(HMENU menu) {
         return FALSE;
     host::destroyMenuTree(menu);
     return TRUE;
-}
-
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    std::vector<int> buttons = host::buttonsOf(type);
-    if (buttons.empty()) {
-        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
-        return 0;
-    }
-    host::ShownMessageBox box;
-    box.owner = owner;
-    box.text = text ? text : "";
-    box.caption = caption ? caption : "Error";
-    box.type = type;
-
-    size_t defaultIndex = (type & MB_DEFMASK) >> 8;
-    int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
-    auto& s = host::state();
-    if (!s.boxScript.empty()) {
-        int wanted = s.boxScript.front();
-        s.boxScript.pop_front();
-        bool present = false;
-        for (int b : buttons)
-            present = present || b == wanted;
-        if (present)
-            answer = wanted;
-        else if (wanted == IDCANCEL && (type & MB_TYPEMASK) == MB_OK)
-            answer = IDOK;
-        else
-            host::detail::failLoudly("MessageBoxA: the box \"" + box.text + "\" has no button " +
-                                     std::to_string(wanted) + " to press");
-    }
-    box.answer = answer;
-    s.shownBoxes.push_back(box);
-    return answer;
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    host::state();
-    return (HCURSOR) const_cast<void*>(host::loadShared(host::kCursors, instance, name));
-}
-
-HCURSOR WINAPI SetCursor(HCURSOR cursor) {
-    return host::detail::setCurrentCursor(cursor);
-}
-
-HCURSOR WINAPI GetCursor() {
-    return host::detail::currentCursor();
-}
-
-HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-    host::state();
-    return (HICON) const_cast<void*>(host::loadShared(host::kIcons, instance, name));
 }

@@ -135,6 +135,21 @@ struct DEV_BROADCAST_DEVNODE {
 };
 typedef DEV_BROADCAST_DEVNODE* PDEV_BROADCAST_DEVNODE;
 
+// A logical volume coming or going: bit 0 of the unit mask is drive A:, bit 4 drive E:.
+struct DEV_BROADCAST_VOLUME {
+    DWORD dbcv_size;
+    DWORD dbcv_devicetype;
+    DWORD dbcv_reserved;
+    DWORD dbcv_unitmask;
+    WORD dbcv_flags;
+};
+typedef DEV_BROADCAST_VOLUME* PDEV_BROADCAST_VOLUME;
+
+#define DBTF_MEDIA 0x0001
+#define DBTF_NET 0x0002
+
 static_assert(sizeof(DEV_BROADCAST_HDR) == 12 && sizeof(DEV_BROADCAST_DEVNODE) == 16 &&
-                  offsetof(DEV_BROADCAST_DEVNODE, dbcd_devnode) == 12,
+                  offsetof(DEV_BROADCAST_DEVNODE, dbcd_devnode) == 12 &&
+                  sizeof(DEV_BROADCAST_VOLUME) == 20 &&
+                  offsetof(DEV_BROADCAST_VOLUME, dbcv_unitmask) == 12,
               "broadcast layouts");

@@ -33,10 +33,6 @@ bool messageWaiting();
 // where it is (false is returned), so a nested loop does not eat the program's quit.
 bool pumpOne();
 
-// The loop a modal system UI (a popup menu, a message box) runs on a real desktop: keeps
-// dispatching the thread's messages and idling until done() answers true.
-void runModalLoop(const char* caller, const std::function<bool()>& done);
-
 // The cursor shape SetCursor last chose (null for none). Windows shows it; we remember it.
 HCURSOR currentCursor();
 HCURSOR setCurrentCursor(HCURSOR cursor);

@@ -177,18 +177,6 @@ bool pumpOne() {
     return true;
 }
 
-void runModalLoop(const char* caller, const std::function<bool()>& done) {
-    while (!done()) {
-        if (pumpOne())
-            continue;
-        MSG m;
-        if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message == WM_QUIT)
-            return; // the quit request ends a modal loop and stays for the program's own
-        if (!done())
-            idle(caller, false);
-    }
-}
-
 HCURSOR currentCursor() {
     return desktop().cursorShape;
 }

@@ -2,13 +2,9 @@
 
 #include "card/VirtualCard.h"
 #include "gui/TRModalDialog.h"
+#include "tests/support/IdleScript.h"
 
 namespace apptest {
-
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 namespace {
 
@@ -35,54 +31,42 @@ OtherCopy::~OtherCopy() {
 }
 
 LRESULT CALLBACK OtherCopy::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (liveCopy && message >= WM_USER + 1 && message <= WM_USER + 4)
+    if (liveCopy && ((message >= WM_USER + 1 && message <= WM_USER + 4) || message == WM_COMMAND))
         liveCopy->received_.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+    // "Exit" ends the copy: its window goes, as a real copy's does.
+    if (liveCopy && message == WM_COMMAND && LOWORD(wParam) == PanelApplication::kExitCommand) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 void AppTest::SetUp() {
     host::reset();
     card = host::plugCard(CardPreset::Typical);
-    windowsBefore_ = host::liveWindowCount();
-    gdiBefore_ = host::gdiCounts();
+    leaks_.start();
 }
 
 void AppTest::TearDown() {
     host::clearIdleHook();
     EXPECT_EQ(XApplication::instance(), nullptr) << "the application object was left";
     EXPECT_FALSE(XApplication::isRunning());
-    EXPECT_EQ(host::liveWindowCount(), windowsBefore_) << "a window was left behind";
-    const host::GdiCounts after = host::gdiCounts();
-    EXPECT_TRUE(after == gdiBefore_)
-        << "GDI objects left behind: pens " << after.pens << ", brushes " << after.brushes
-        << ", fonts " << after.fonts << ", bitmaps " << after.bitmaps << ", icons " << after.icons
-        << ", DCs " << after.dcs;
-    EXPECT_EQ(host::liveMenus(), 0) << "a menu was left";
-    EXPECT_TRUE(host::trayIcons().empty()) << "a tray icon was left";
-    EXPECT_EQ(host::openDeviceHandles(), 0u) << "a device handle was left open";
-    EXPECT_EQ(host::openDeviceInfoSets(), 0u) << "a device information set was left";
+    leaks_.expectNothingLeft();
     host::reset();
 }
 
-int AppTest::runProgram(const Steps& steps) {
-    stepsRun = 0;
-    bool overran = false;
-    host::setIdleHook([&] {
-        if (stepsRun < steps.size()) {
-            steps[stepsRun++]();
-            return;
-        }
-        if (!overran) {
-            overran = true;
-            ADD_FAILURE() << "the program was still running after the last step";
-            if (PanelApplication* app = application())
-                app->exitCommand(trayWindow());
-        }
+int AppTest::runProgram(const Steps& steps, const char* commandLine) {
+    testsupport::IdleScript script(steps, [] {
+        ADD_FAILURE() << "the program was still running after the last step";
+        if (PanelApplication* app = application())
+            app->exitCommand(trayWindow());
     });
-    char commandLine[] = "";
-    const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-    host::clearIdleHook();
-    EXPECT_EQ(stepsRun, steps.size()) << "the program ended before every step ran";
+    std::string line = commandLine;
+    const int exitCode = script.run([&line] {
+        return WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
+    });
+    stepsRun = script.stepsRun();
+    EXPECT_TRUE(script.allStepsRan()) << "the program ended before every step ran";
     return exitCode;
 }
 

@@ -7,6 +7,8 @@
 #include "app/PanelApplication.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +21,9 @@ class MixerPanel;
 namespace apptest {
 
 // A user action or a look at the desktop, run while the program waits for input.
-using Step = std::function<void()>;
-using Steps = std::vector<Step>;
-
-Steps operator+(Steps a, const Steps& b);
+using testsupport::Step;
+using testsupport::Steps;
+using testsupport::operator+;
 
 // Another copy of the program as the desktop shows it to this one: a window of the tray
 // class that records the messages it is given.
@@ -34,7 +35,7 @@ public:
     OtherCopy& operator=(const OtherCopy&) = delete;
 
     HWND window() const { return window_; }
-    // Messages 1025 to 1028 that reached the window, in order.
+    // Messages 1025 to 1028 and menu commands that reached the window, in order.
     const std::vector<MSG>& received() const { return received_; }
 
 private:
@@ -52,7 +53,7 @@ protected:
     // Calls WinMain as the loader does and gives it the steps, each once the program has
     // dispatched everything the step before caused and waits again. A program still
     // running after the last step fails the test and is ended through "Exit".
-    int runProgram(const Steps& steps);
+    int runProgram(const Steps& steps, const char* commandLine = "");
 
     // ---- the user's actions ----
     // Clicks the tray icon and chooses the item in the menu that opens (null: closes the
@@ -82,8 +83,7 @@ protected:
     size_t stepsRun = 0;
 
 private:
-    int windowsBefore_ = 0;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 } // namespace apptest

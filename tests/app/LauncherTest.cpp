@@ -5,6 +5,7 @@
 #include "device/TRDeviceManager.h"
 #include "gui/TRButton.h"
 #include "panel/MixerPanel.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <ostream>
 #include <string>
@@ -226,9 +227,9 @@ TEST_P(ClosePanel, LeavesTheProgramInTheTrayAndOpenBuildsAFreshPanel) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosePanel,
     ::testing::Values(CloseCase{"CloseButton",
-                                [](HWND w) {
-                                    const TRRect& r = openPanel()->closeButton()->getRect();
-                                    host::click(w, r.centerX(), r.centerY());
+                                [](HWND) {
+                                    const PanelDriver driver(*openPanel());
+                                    driver.click(driver.closeButton());
                                 }},
                       CloseCase{"CaptionCloseBox",
                                 [](HWND w) { EXPECT_TRUE(host::clickCloseButton(w)); }},

@@ -1,4 +1,5 @@
 #include "card/VirtualCard.h"
+#include "device/MixerRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,19 @@ constexpr uint32_t kRecord = sizeof(MixerState);
 constexpr MixerGroup MixerState::*kGroups[] = {&MixerState::output, &MixerState::input,
                                                &MixerState::monitor};
 
-// What the panel's reader accepts as a record worth showing.
-bool isValid(const MixerState& s) {
-    return s.output.channelCount > 0 || s.input.channelCount > 0 || s.monitor.channelCount > 0 ||
-           s.sync.count > 0 || s.inputMonitorPresent != 0;
-}
 
 bool sameBytes(const MixerState& a, const MixerState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool isOneHotBelow(uint8_t mask, int count) {
-    return mask != 0 && (mask & (mask - 1)) == 0 && mask < (1u << count);
+bool selectsOneBelow(uint8_t mask, int count) {
+    const int index = mixerrecord::maskIndex(mask);
+    return index >= 0 && index < count;
 }
 
-int usedFaders(const MixerChannel& channel) {
-    return channel.faderCount == -1 ? 1 : channel.faderCount;
+// A preset gives every channel at least one fader and no more than the record has room for.
+bool faderCountFits(const MixerChannel& channel) {
+    return mixerrecord::usedFaders(channel) >= 1 && channel.faderCount <= mixerrecord::kSlots;
 }
 
 MixerState filled(uint8_t byte) {
@@ -73,19 +71,18 @@ TEST(CardPresets, EveryPresetIsWellFormed) {
         for (auto member : kGroups) {
             const MixerGroup& group = s.*member;
             ASSERT_GE(group.channelCount, 0);
-            ASSERT_LE(group.channelCount, 8);
+            ASSERT_LE(group.channelCount, mixerrecord::kSlots);
             if (group.channelCount == 0)
                 continue;
             EXPECT_TRUE(group.displayMode == 0 || group.displayMode == 1);
-            EXPECT_TRUE(isOneHotBelow(group.selectedMask, group.channelCount));
+            EXPECT_TRUE(selectsOneBelow(group.selectedMask, group.channelCount));
             for (int c = 0; c < group.channelCount; ++c) {
                 const MixerChannel& channel = group.channels[c];
                 size_t length = strnlen(channel.name, sizeof channel.name);
                 EXPECT_GT(length, 0u);
                 EXPECT_LT(length, sizeof channel.name);
-                ASSERT_GE(usedFaders(channel), 1);
-                ASSERT_LE(usedFaders(channel), 8);
-                for (int f = 0; f < usedFaders(channel); ++f) {
+                ASSERT_TRUE(faderCountFits(channel)) << channel.faderCount;
+                for (int f = 0; f < mixerrecord::usedFaders(channel); ++f) {
                     const FaderLevel& fader = channel.faders[f];
                     EXPECT_LT(fader.min, fader.max) << channel.name << " fader " << f;
                     EXPECT_GE(fader.value, fader.min) << channel.name << " fader " << f;
@@ -94,9 +91,9 @@ TEST(CardPresets, EveryPresetIsWellFormed) {
             }
         }
         ASSERT_GE(s.sync.count, 0);
-        ASSERT_LE(s.sync.count, 8);
+        ASSERT_LE(s.sync.count, mixerrecord::kSlots);
         if (s.sync.count > 0) {
-            EXPECT_TRUE(isOneHotBelow(s.sync.selectedMask, s.sync.count));
+            EXPECT_TRUE(selectsOneBelow(s.sync.selectedMask, s.sync.count));
         }
         for (int i = 0; i < s.sync.count; ++i) {
             size_t length = strnlen(s.sync.names[i], 64);
@@ -104,7 +101,7 @@ TEST(CardPresets, EveryPresetIsWellFormed) {
             EXPECT_LT(length, 64u);
         }
         EXPECT_EQ(s.writeMark, 0);
-        EXPECT_EQ(isValid(s), preset != CardPreset::Empty);
+        EXPECT_EQ(mixerrecord::describesSomething(s), preset != CardPreset::Empty);
     }
 }
 
@@ -193,7 +190,8 @@ TEST(CardRequests, MalformedRequestsFailWithoutTouchingBufferOrState) {
     const Case cases[] = {
         {"unknown code", 0x220060, 0, kRecord, CardStatus::InvalidFunction},
         {"code zero", 0, 0, kRecord, CardStatus::InvalidFunction},
-        {"read with the access bits set", 0x22C068, 0, kRecord, CardStatus::InvalidFunction},
+        {"read with the access bits set", driver::kReadStateCode | (3u << 14), 0, kRecord,
+         CardStatus::InvalidFunction},
         {"read into a buffer one short", VirtualCard::kReadState, 0, kRecord - 1,
          CardStatus::BufferTooSmall},
         {"read into no buffer", VirtualCard::kReadState, 0, 0, CardStatus::BufferTooSmall},
@@ -440,7 +438,7 @@ TEST(CardFaults, InvalidRecordKeepsWhatDoesNotMakeItValid) {
         VirtualCard card(preset);
         card.setFault(CardFault::InvalidRecord);
         MixerState s = readBack(card);
-        EXPECT_FALSE(isValid(s));
+        EXPECT_FALSE(mixerrecord::describesSomething(s));
         EXPECT_EQ(
             std::memcmp(s.output.channels, card.state().output.channels, sizeof s.output.channels),
             0);
@@ -453,7 +451,7 @@ TEST(CardFaults, InvalidRecordWinsOverCountsAboveTheLimit) {
     VirtualCard card(CardPreset::Typical);
     card.setFault(CardFault::CountsAboveLimit);
     card.setFault(CardFault::InvalidRecord);
-    EXPECT_FALSE(isValid(readBack(card)));
+    EXPECT_FALSE(mixerrecord::describesSomething(readBack(card)));
 }
 
 // Each hostile answer, checked by the property a defensive reader must cope with.
@@ -466,13 +464,13 @@ TEST(CardFaults, HostileAnswers) {
         {CardFault::CountsAboveLimit,
          [](const MixerState& s) {
              for (auto member : kGroups) {
-                 if ((s.*member).channelCount <= 8)
+                 if ((s.*member).channelCount <= mixerrecord::kSlots)
                      return false;
                  for (const MixerChannel& channel : (s.*member).channels)
-                     if (channel.faderCount <= 8)
+                     if (channel.faderCount <= mixerrecord::kSlots)
                          return false;
              }
-             return s.sync.count > 8;
+             return s.sync.count > mixerrecord::kSlots;
          }},
         {CardFault::CountsBelowLimit,
          [](const MixerState& s) {

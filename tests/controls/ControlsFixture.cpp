@@ -1,6 +1,9 @@
 #include "ControlsFixture.h"
 
-#include <cstdlib>
+#include "tests/support/GoldenPicture.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/TestDpi.h"
+
 #include <sstream>
 
 namespace controlstest {
@@ -50,11 +53,10 @@ void NotingDialog::onButtonEvent(int event, TRWidget* sender, int a, int) {
 
 void ControlsTest::SetUp() {
     host::reset();
-    if (const char* asked = std::getenv("VELMAR_TEST_DPI"); asked && std::atoi(asked) > 0) {
-        dpi = unsigned(std::atoi(asked));
+    dpi = testsupport::dpiUnderTest();
+    if (dpi != 96)
         host::setMonitorDpi(0, dpi);
-    }
-    gdiBefore_ = host::gdiCounts();
+    leaks_.start();
     store = std::make_unique<TRResourceStore>();
     dialog = new NotingDialog(store.get(), TRRect(50, 40, kClientWidth, kClientHeight),
                               [this](TRWidget* sender, Note note) {
@@ -72,25 +74,14 @@ void ControlsTest::TearDown() {
     delete dialog;
     dialog = nullptr;
     store.reset();
-    EXPECT_EQ(host::liveWindowCount(), 0) << "a window was left behind";
-    const host::GdiCounts after = host::gdiCounts();
-    EXPECT_TRUE(after == gdiBefore_)
-        << "GDI objects left behind: pens " << after.pens << ", brushes " << after.brushes
-        << ", fonts " << after.fonts << ", bitmaps " << after.bitmaps << ", DCs " << after.dcs;
+    leaks_.expectNothingLeft();
     host::reset();
 }
 
 int ControlsTest::run(const std::vector<Step>& steps) {
-    size_t next = 0;
-    host::setIdleHook([&] {
-        if (next < steps.size())
-            steps[next++]();
-        else
-            dialog->endModal(0);
-    });
-    const int result = dialog->runModal();
-    host::clearIdleHook();
-    EXPECT_EQ(next, steps.size()) << "the loop ended before every step ran";
+    testsupport::IdleScript script(steps, [this] { dialog->endModal(0); });
+    const int result = script.run([this] { return dialog->runModal(); });
+    EXPECT_TRUE(script.allStepsRan()) << "the loop ended before every step ran";
     return result;
 }
 
@@ -103,15 +94,7 @@ host::Picture crop(const host::Picture& p, const TRRect& r) {
 }
 
 void ControlsTest::expectGolden(const std::string& goldenName, const TRRect& r) {
-    const std::string path = std::string(VELMAR_GOLDEN_DIR) + "/" + goldenName + ".png";
-    const host::Picture actual = crop(picture(), r);
-    if (std::getenv("VELMAR_UPDATE_GOLDEN")) {
-        host::writePng(actual, path);
-        return;
-    }
-    const host::PictureComparison c = host::compareWithPng(path, actual, goldenName);
-    EXPECT_TRUE(c.same) << goldenName << ": " << c.differing << " pixels differ; see "
-                        << c.actualPath << " and " << c.differencePath;
+    testsupport::expectGolden(crop(picture(), r), "controls", goldenName);
 }
 
 } // namespace controlstest

@@ -1,13 +1,15 @@
 // What the control tests share: a dialog on a fresh simulated desktop that records every
 // notification reaching it, named widgets so that recorded sequences read as tables, a
 // way to drive the dialog's own modal loop one user action at a time, and a check after
-// every test that no window or GDI object was left behind.
+// every test that nothing (window, GDI object, handle, library object) was left behind.
 #pragma once
 
 #include "gui/TRModalDialog.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
 #include "resources/TRResourceStore.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,7 @@ private:
 };
 
 // A user action, given while the modal loop waits for input.
-using Step = std::function<void()>;
+using testsupport::Step;
 
 class ControlsTest : public ::testing::Test {
 public:
@@ -91,7 +93,7 @@ protected:
     void mouseUpAt(int x, int y) { host::mouseUp(window(), px(x), px(y)); }
     void clickAt(int x, int y) { host::click(window(), px(x), px(y)); }
     host::Picture picture() const { return host::clientPicture(window()); }
-    // Compares the client area's rectangle r with tests/golden/<name>.png.
+    // Compares the client area's rectangle r with tests/golden/controls/<name>.png.
     void expectGolden(const std::string& goldenName, const TRRect& r);
 
     std::unique_ptr<TRResourceStore> store;
@@ -102,7 +104,7 @@ protected:
 
 private:
     std::map<TRWidget*, std::string> names_;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 // A part of a picture, for comparing one control with its reviewed picture.

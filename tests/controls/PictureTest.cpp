@@ -202,10 +202,10 @@ TEST_F(PictureTest, LabelsAlignWrapCutAndColour) {
         return l;
     };
     label(TRRect(10, 5, 100, 14), "Left");
-    label(TRRect(10, 20, 100, 14), "Centre")->setHorizontalAlign(1);
-    label(TRRect(10, 35, 100, 14), "Right")->setHorizontalAlign(2);
-    label(TRRect(10, 50, 100, 20), "Top")->setVerticalAlign(2);
-    label(TRRect(10, 72, 100, 20), "Bottom")->setVerticalAlign(0);
+    label(TRRect(10, 20, 100, 14), "Centre")->setHorizontalAlign(TRHorizontalAlign::Center);
+    label(TRRect(10, 35, 100, 14), "Right")->setHorizontalAlign(TRHorizontalAlign::Right);
+    label(TRRect(10, 50, 100, 20), "Top")->setVerticalAlign(TRVerticalAlign::Top);
+    label(TRRect(10, 72, 100, 20), "Bottom")->setVerticalAlign(TRVerticalAlign::Bottom);
     label(TRRect(10, 95, 60, 14), "Much too long to fit");
     named(new TRLabel(0, TRRect(120, 5, 100, 40)), "Wrapped at the words of this text");
     auto* coloured = label(TRRect(120, 50, 100, 14), "Coloured");
@@ -233,7 +233,7 @@ TEST_F(PictureTest, AGroupBoxCaptionCutsItsFrame) {
     int captionWidth = 0;
     HDC dc = CreateCompatibleDC(nullptr);
     {
-        TRPainter measure(store.get(), dc, dialog->getFont());
+        TRPainter measure(dialog->palette(), dc, dialog->getFont());
         captionWidth = measure.textWidth(" Input ");
     }
     DeleteDC(dc);

@@ -170,7 +170,8 @@ TEST_F(DeviceChangeTest, DevnodeZeroIsFollowedLikeAnyOther) {
 }
 
 // What a broadcast's lParam may point to. The bytes always hold a listed, open card's
-// devnode at offset 12; only the size the header gives says whether it may be read.
+// devnode at offset 12; only a header that gives a devnode's type and a size that holds
+// one says it may be read.
 struct Payload {
     const char* name;
     bool present;  // lParam points to the bytes at all
@@ -186,11 +187,15 @@ const Payload kPayloads[] = {
     {"one byte short", true, sizeof(DEV_BROADCAST_DEVNODE) - 1, DBT_DEVTYP_DEVNODE, false},
     {"devnode structure", true, sizeof(DEV_BROADCAST_DEVNODE), DBT_DEVTYP_DEVNODE, true},
     {"longer structure", true, 64, DBT_DEVTYP_DEVNODE, true},
-    // The device type is not examined: our cards' events are devnode events.
-    {"other device type", true, sizeof(DEV_BROADCAST_DEVNODE), DBT_DEVTYP_VOLUME, true},
+    {"OEM", true, 64, DBT_DEVTYP_OEM, false},
+    // Windows sends these to every top-level window; their fourth word is no devnode.
+    {"volume", true, sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME, false},
+    {"port", true, 64, DBT_DEVTYP_PORT, false},
+    {"device interface", true, 64, DBT_DEVTYP_DEVICEINTERFACE, false},
+    {"handle", true, 64, DBT_DEVTYP_HANDLE, false},
 };
 
-TEST_F(DeviceChangeTest, DevnodeIsReadOnlyFromAStructureLongEnoughToHoldIt) {
+TEST_F(DeviceChangeTest, DevnodeIsReadOnlyFromADevnodeStructureLongEnoughToHoldIt) {
     for (const Payload& p : kPayloads) {
         SCOPED_TRACE(p.name);
         host::reset();
@@ -221,6 +226,38 @@ TEST_F(DeviceChangeTest, DevnodeIsReadOnlyFromAStructureLongEnoughToHoldIt) {
             EXPECT_EQ(listedDevnodes(m.manager), (std::vector<DWORD>{a, b}));
         }
     }
+}
+
+// Drive E: is bit 4 of a volume's unit mask, the same number as a card's devnode of 16.
+TEST_F(DeviceChangeTest, AVolumeRemovalWhoseMaskEqualsACardsDevnodeLeavesTheCard) {
+    constexpr DWORD kDriveE = 1u << 4;
+    const host::DeviceBroadcasts kBroadcasts[] = {host::DeviceBroadcasts::DevnodesChanged,
+                                                  host::DeviceBroadcasts::DevnodeEvents};
+    for (host::DeviceBroadcasts broadcasts : kBroadcasts)
+        for (host::Removal removal : {host::Removal::Polite, host::Removal::Surprise}) {
+            SCOPED_TRACE(testing::Message() << "devnode events "
+                                            << (broadcasts == host::DeviceBroadcasts::DevnodeEvents)
+                                            << ", polite " << (removal == host::Removal::Polite));
+            host::reset();
+            host::setDeviceBroadcasts(broadcasts);
+            host::setNextDevnode(kDriveE);
+            const DWORD card = host::plugCard(CardPreset::Typical);
+            ASSERT_EQ(card, kDriveE);
+            RecordedManager m;
+            m.manager.update(0, false);
+            m.recorder.take();
+            TRDevice* current = m.manager.current();
+
+            // Not asked to keep the drive, the manager does not refuse its removal.
+            EXPECT_TRUE(host::removeVolume(kDriveE, removal));
+            EXPECT_TRUE(m.recorder.calls.empty());
+            EXPECT_EQ(listedDevnodes(m.manager), std::vector<DWORD>{card});
+            EXPECT_EQ(m.manager.current(), current);
+            EXPECT_TRUE(current->isOpen());
+            EXPECT_EQ(host::openDeviceHandles(), 1u);
+            EXPECT_TRUE(host::isPlugged(card));
+            EXPECT_TRUE(host::debugOutput().empty());
+        }
 }
 
 struct Traced {

@@ -4,12 +4,11 @@ namespace devicetest {
 
 void DeviceTest::SetUp() {
     host::reset();
+    leaks_.start();
 }
 
 void DeviceTest::TearDown() {
-    EXPECT_EQ(host::openDeviceHandles(), 0u) << "a device handle was left open";
-    EXPECT_EQ(host::openDeviceInfoSets(), 0u) << "a device information set was left";
-    EXPECT_EQ(host::liveWindowCount(), 0) << "a window was left";
+    leaks_.expectNothingLeft();
     host::reset();
 }
 

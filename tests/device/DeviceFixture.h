@@ -6,6 +6,7 @@
 #include "device/TRDeviceManager.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
+#include "tests/support/LeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+private:
+    testsupport::LeakGuard leaks_;
 };
 
 // The manager's state as the panel would find it when told to rebuild.

@@ -3,6 +3,8 @@
 #include "DeviceFixture.h"
 
 #include "card/VirtualCard.h"
+#include "device/DriverContract.h"
+#include "device/MixerRecord.h"
 #include "device/TRDevice.h"
 
 #include <gtest/gtest.h>
@@ -158,9 +160,9 @@ TEST_F(TRDeviceTest, ReadKeepsTheDriversBytesAndJudgesValidity) {
 
         const std::vector<CardRequest>& log = host::card(devnode)->requests();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0].code, 0x220068u);
+        EXPECT_EQ(log[0].code, driver::kReadStateCode);
         EXPECT_EQ(log[0].bytesIn, 0u);
-        EXPECT_EQ(log[0].bytesOut, 3540u);
+        EXPECT_EQ(log[0].bytesOut, sizeof(MixerState));
         EXPECT_EQ(log[0].status, CardStatus::Success);
     }
 }
@@ -209,15 +211,15 @@ TEST_F(TRDeviceTest, WriteHandsTheRecordInTheOutputBufferAndKeepsTheAnswer) {
     ASSERT_TRUE(channel.levelAvailable);
     channel.faders[0].value = INT16_MAX;
     const int32_t channels = record.output.channelCount;
-    record.output.channelCount = 8;
+    record.output.channelCount = mixerrecord::kSlots;
     const MixerState handed = record;
 
     EXPECT_TRUE(device.writeState(record));
     const std::vector<CardRequest>& log = host::card(devnode)->requests();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].code, 0x220064u);
+    EXPECT_EQ(log[0].code, driver::kWriteStateCode);
     EXPECT_EQ(log[0].bytesIn, 0u);
-    EXPECT_EQ(log[0].bytesOut, 3540u);
+    EXPECT_EQ(log[0].bytesOut, sizeof(MixerState));
     EXPECT_TRUE(sameBytes(log[0].handed, handed));
     EXPECT_TRUE(sameBytes(record, host::card(devnode)->answer()));
     EXPECT_EQ(record.output.channelCount, channels);

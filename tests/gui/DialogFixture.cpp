@@ -1,24 +1,24 @@
 #include "DialogFixture.h"
 
-#include <cstdlib>
+#include "tests/support/GoldenPicture.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/TestDpi.h"
 
 namespace guitest {
 
 void DialogTest::SetUp() {
     host::reset();
-    if (const char* asked = std::getenv("VELMAR_TEST_DPI"); asked && std::atoi(asked) > 0) {
-        dpi = unsigned(std::atoi(asked));
+    dpi = testsupport::dpiUnderTest();
+    if (dpi != 96)
         host::setMonitorDpi(0, dpi);
-    }
-    windowsBefore_ = host::liveWindowCount();
-    gdiBefore_ = host::gdiCounts();
+    leaks_.start();
 }
 
 void DialogTest::TearDown() {
     dialog.reset();
     host::clearIdleHook();
-    EXPECT_EQ(host::liveWindowCount(), windowsBefore_) << "a window was left behind";
-    EXPECT_EQ(host::gdiCounts(), gdiBefore_) << "a GDI object was left behind";
+    store.clear(); // what a test added to it is no leak
+    leaks_.expectNothingLeft();
     host::reset();
 }
 
@@ -36,36 +36,15 @@ RecordingWidget* DialogTest::add(TRWidget* parent, const char* name, const TRRec
 }
 
 int DialogTest::run(std::vector<Step> steps) {
-    size_t next = 0;
-    bool ranOut = false;
-    host::setIdleHook([&] {
-        if (next < steps.size()) {
-            steps[next++]();
-            return;
-        }
-        if (!ranOut) {
-            ranOut = true;
-            dialog->endModal(kScriptRanOut);
-        }
-    });
-    const int result = dialog->runModal();
-    host::clearIdleHook();
-    EXPECT_FALSE(ranOut) << "the dialog was still running after the last step";
-    EXPECT_EQ(next, steps.size()) << "the dialog ended before every step ran";
+    testsupport::IdleScript script(std::move(steps), [this] { dialog->endModal(kScriptRanOut); });
+    const int result = script.run([this] { return dialog->runModal(); });
+    EXPECT_FALSE(script.overran()) << "the dialog was still running after the last step";
+    EXPECT_TRUE(script.allStepsRan()) << "the dialog ended before every step ran";
     return result;
 }
 
 void DialogTest::expectGolden(const std::string& name) {
-    const std::string path = std::string(VELMAR_GOLDEN_DIR) + "/" + name + ".png";
-    const host::Picture actual = host::clientPicture(hwnd());
-    const char* update = std::getenv("VELMAR_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        EXPECT_TRUE(host::writePng(actual, path)) << path;
-        return;
-    }
-    const host::PictureComparison c = host::compareWithPng(path, actual, name);
-    EXPECT_TRUE(c.same) << c.differing << " pixels differ from " << path << "; see " << c.actualPath
-                        << " and " << c.differencePath;
+    testsupport::expectGolden(host::clientPicture(hwnd()), "gui", name);
 }
 
 } // namespace guitest

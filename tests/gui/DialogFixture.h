@@ -6,6 +6,8 @@
 #include "GuiTestSupport.h"
 
 #include "resources/TRResourceStore.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +16,7 @@
 
 namespace guitest {
 
-using Step = std::function<void()>;
+using testsupport::Step;
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -63,8 +65,7 @@ protected:
     std::unique_ptr<RecordingDialog> dialog;
 
 private:
-    int windowsBefore_ = 0;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 } // namespace guitest

@@ -473,21 +473,23 @@ public:
     void paint(TRPainter& p) override {
         const TRRect r = getRect();
         p.fillRect(r, TRColor(10, 20, 30));
-        p.fillRect(r, 4);
+        p.fillRect(r, TRColorRole::DisabledText);
         p.drawBevel(r, false);
         p.drawFrame(r);
         p.drawFrame(r, TRColor(1, 2, 3));
-        p.drawCheckMark(r, 3);
+        p.drawCheckMark(r, TRColorRole::Text);
         p.setTextColor(TRColor(0, 0, 0));
         p.setBackColor(TRColor(255, 255, 255));
-        p.drawText(r, "Input 1", 1, 1, false, true);
-        p.drawText(r, "Output 1 and 2", 2, 0, true, true);
+        p.drawText(r, "Input 1", TRVerticalAlign::Center, TRHorizontalAlign::Center,
+                   TRTextWrap::SingleLine, TREllipsis::End);
+        p.drawText(r, "Output 1 and 2", TRVerticalAlign::Top, TRHorizontalAlign::Left,
+                   TRTextWrap::WordBreak, TREllipsis::End);
         const TRPoint tri[] = {{r.x, r.y}, {r.right(), r.y}, {r.x, r.bottom()}};
         p.drawPolygon(tri, 3, TRColor(9, 9, 9), true);
         p.drawPolygon(tri, 3, TRColor(9, 9, 9), false);
         p.fillCircle(r.centerX(), r.centerY(), 4, TRColor(7, 7, 7));
         p.drawCircle(r.centerX(), r.centerY(), 6);
-        p.drawLine(TRPoint(r.x, r.y), TRPoint(r.right(), r.bottom()), 2);
+        p.drawLine(TRPoint(r.x, r.y), TRPoint(r.right(), r.bottom()), TRColorRole::Shadow);
         TRFont f;
         f.setBold(false);
         p.selectFont(f);

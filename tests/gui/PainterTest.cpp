@@ -4,6 +4,7 @@
 
 #include "gui/TRPainter.h"
 #include "resources/TRResourceStore.h"
+#include "tests/support/LeakGuard.h"
 
 namespace {
 
@@ -17,14 +18,15 @@ constexpr uint32_t kGround = 0x123456; // a surface colour no figure draws in
 
 class PainterTest : public ::testing::Test {
 protected:
-    TRResourceStore store; // the default palette
+    TRResourceStore store; // the default colour table
+    TRPalette palette{store};
     TRFont font;
 };
 
 TEST_F(PainterTest, OutlineRectSetsEveryBorderPixelOnce) {
     Surface s(5, 5, kWhite);
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.setPenColor(TRColor(0, 0, 0));
         p.outlineRect(TRRect(0, 0, 3, 3));
     }
@@ -74,7 +76,7 @@ TEST_F(PainterTest, BevelCorners) {
         SCOPED_TRACE(c.what);
         Surface s(6, 6, kGround);
         {
-            TRPainter p(&store, s.dc(), font);
+            TRPainter p(&palette, s.dc(), font);
             p.drawBevel(TRRect(1, 1, 4, 4), c.raised);
         }
         EXPECT_ART(s.picture(), 0, 0, c.art,
@@ -85,9 +87,9 @@ TEST_F(PainterTest, BevelCorners) {
 TEST_F(PainterTest, RaisedBevelIsTheRaisedOne) {
     Surface a(6, 6, kGround), b(6, 6, kGround);
     {
-        TRPainter p(&store, a.dc(), font);
+        TRPainter p(&palette, a.dc(), font);
         p.drawRaisedBevel(TRRect(1, 1, 4, 4));
-        TRPainter q(&store, b.dc(), font);
+        TRPainter q(&palette, b.dc(), font);
         q.drawBevel(TRRect(1, 1, 4, 4), TRColor(255, 255, 255), TRColor(64, 64, 64));
     }
     EXPECT_EQ(a.picture(), b.picture());
@@ -96,7 +98,7 @@ TEST_F(PainterTest, RaisedBevelIsTheRaisedOne) {
 TEST_F(PainterTest, FrameUsesPaletteNineOrTheGivenColour) {
     Surface s(8, 4, kGround);
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.drawFrame(TRRect(0, 0, 3, 3));
         p.drawFrame(TRRect(4, 0, 3, 3), TRColor(0, 0, 0));
     }
@@ -115,9 +117,9 @@ TEST_F(PainterTest, WithoutAStoreThePaletteFiguresDrawNothing) {
         TRPainter p(nullptr, s.dc(), font);
         p.drawFrame(TRRect(0, 0, 8, 8));
         p.drawBevel(TRRect(0, 0, 8, 8), true);
-        p.drawCheckMark(TRRect(0, 0, 12, 12), 3);
-        p.fillRect(TRRect(0, 0, 8, 8), 0);
-        p.drawLine(TRPoint(0, 0), TRPoint(10, 10), 3);
+        p.drawCheckMark(TRRect(0, 0, 12, 12), TRColorRole::Text);
+        p.fillRect(TRRect(0, 0, 8, 8), TRColorRole::Face);
+        p.drawLine(TRPoint(0, 0), TRPoint(10, 10), TRColorRole::Text);
     }
     EXPECT_EQ(s.picture(), Surface(16, 16, kGround).picture());
 }
@@ -129,8 +131,8 @@ TEST_F(PainterTest, CheckMarkIsTheFourLines) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " " << r.width << "x" << r.height);
         Surface actual(20, 20, kWhite), expected(20, 20, kWhite);
         {
-            TRPainter p(&store, actual.dc(), font);
-            p.drawCheckMark(r, 3);
+            TRPainter p(&palette, actual.dc(), font);
+            p.drawCheckMark(r, TRColorRole::Text);
         }
         HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
         HGDIOBJ old = SelectObject(expected.dc(), pen);
@@ -154,8 +156,8 @@ TEST_F(PainterTest, CheckMarkIsTheFourLines) {
 TEST_F(PainterTest, CheckMarkAtTwelvePixels) {
     Surface s(12, 12, kWhite);
     {
-        TRPainter p(&store, s.dc(), font);
-        p.drawCheckMark(TRRect(0, 0, 12, 12), 3);
+        TRPainter p(&palette, s.dc(), font);
+        p.drawCheckMark(TRRect(0, 0, 12, 12), TRColorRole::Text);
     }
     // Two strokes side by side, down from (2..3, 6) to the foot at (5..6, 9) and up to
     // (8..9, 2); LineTo leaves out the end points at y 1.
@@ -180,10 +182,10 @@ TEST_F(PainterTest, CheckMarkAtTwelvePixels) {
 TEST_F(PainterTest, FillRectLeavesOutTheRightAndBottomEdgeAndFollowsTheOrigin) {
     Surface s(6, 6, kWhite);
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.fillRect(TRRect(0, 0, 2, 2), TRColor(0, 0, 0));
         p.offsetOrigin(TRPoint(3, 3));
-        p.fillRect(TRRect(0, 0, 2, 2), 2);
+        p.fillRect(TRRect(0, 0, 2, 2), TRColorRole::Shadow);
         EXPECT_EQ(p.origin(), TRPoint(3, 3));
     }
     EXPECT_ART(s.picture(), 0, 0,
@@ -200,7 +202,7 @@ TEST_F(PainterTest, FillRectLeavesOutTheRightAndBottomEdgeAndFollowsTheOrigin) {
 
 TEST_F(PainterTest, FillRectDoesNotDisturbTheSelectedBrush) {
     Surface s(4, 4);
-    TRPainter p(&store, s.dc(), font);
+    TRPainter p(&palette, s.dc(), font);
     HBRUSH mine = CreateSolidBrush(RGB(1, 2, 3));
     p.setBrush(mine);
     p.fillRect(TRRect(0, 0, 2, 2), TRColor(9, 9, 9));
@@ -210,10 +212,10 @@ TEST_F(PainterTest, FillRectDoesNotDisturbTheSelectedBrush) {
 TEST_F(PainterTest, LinesLeaveOutTheirEndPointAndMoveWithTheOrigin) {
     Surface s(8, 3, kWhite);
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.drawLine(0, 0, 4, 0, TRColor(0, 0, 0));
         p.offsetOrigin(TRPoint(2, 2));
-        p.drawLine(TRPoint(0, 0), TRPoint(3, 0), 2);
+        p.drawLine(TRPoint(0, 0), TRPoint(3, 0), TRColorRole::Shadow);
     }
     EXPECT_ART(s.picture(), 0, 0,
                (std::vector<std::string>{
@@ -228,7 +230,7 @@ TEST_F(PainterTest, FilledPolygonInsideAndOutline) {
     Surface s(12, 12, kWhite);
     const TRPoint triangle[] = {{1, 1}, {10, 1}, {1, 10}};
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.offsetOrigin(TRPoint(0, 0));
         p.drawPolygon(triangle, 3, TRColor(0, 0, 0), true);
         p.drawPolygon(nullptr, 3, TRColor(0, 0, 0), true);
@@ -244,7 +246,7 @@ TEST_F(PainterTest, OpenPolylineAndCircles) {
     Surface s(24, 12, kWhite);
     const TRPoint corner[] = {{0, 0}, {4, 0}, {4, 4}};
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.drawPolygon(corner, 3, TRColor(0, 0, 0), false);
         p.setPenColor(TRColor(0, 0, 0));
         p.fillCircle(10, 5, 4, TRColor(64, 64, 64));
@@ -265,6 +267,7 @@ TEST(TRPainterFormat, TextFlagsTable) {
         bool wordBreak, ellipsis;
         UINT flags;
     };
+    // The alignments as numbers: 0 bottom, 1 centre, 2 top; 0 left, 1 centre, 2 right.
     const Row rows[] = {
         {0, 0, false, false, DT_NOCLIP | DT_SINGLELINE | DT_BOTTOM},
         {1, 1, false, true, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS},
@@ -278,7 +281,12 @@ TEST(TRPainterFormat, TextFlagsTable) {
         {-1, 3, true, false, DT_NOCLIP | DT_WORDBREAK},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(TRPainter::textFormat(r.vAlign, r.hAlign, r.wordBreak, r.ellipsis), r.flags)
+        EXPECT_EQ(
+            TRPainter::textFormat(static_cast<TRVerticalAlign>(r.vAlign),
+                                  static_cast<TRHorizontalAlign>(r.hAlign),
+                                  r.wordBreak ? TRTextWrap::WordBreak : TRTextWrap::SingleLine,
+                                  r.ellipsis ? TREllipsis::End : TREllipsis::None),
+            r.flags)
             << r.vAlign << " " << r.hAlign << " " << r.wordBreak << " " << r.ellipsis;
 }
 
@@ -302,19 +310,23 @@ Box inkBox(const host::Picture& pic, uint32_t ground) {
 
 struct AlignCase {
     const char* what;
-    int vAlign, hAlign;
-    bool wordBreak;
+    TRVerticalAlign vAlign;
+    TRHorizontalAlign hAlign;
+    TRTextWrap wrap;
     // Where the ink must sit in the 60 x 30 box at (10, 10): 0 at the start, 1 centred,
     // 2 at the end, for each axis.
     int expectedX, expectedY;
 };
 
 const AlignCase kAlignments[] = {
-    {"top left", 2, 0, false, 0, 0},
-    {"centred", 1, 1, false, 1, 1},
-    {"bottom right", 0, 2, false, 2, 2},
-    {"word break ignores the vertical centring", 1, 0, true, 0, 0},
-    {"word break keeps the horizontal centring", 0, 1, true, 1, 0},
+    {"top left", TRVerticalAlign::Top, TRHorizontalAlign::Left, TRTextWrap::SingleLine, 0, 0},
+    {"centred", TRVerticalAlign::Center, TRHorizontalAlign::Center, TRTextWrap::SingleLine, 1, 1},
+    {"bottom right", TRVerticalAlign::Bottom, TRHorizontalAlign::Right, TRTextWrap::SingleLine, 2,
+     2},
+    {"word break ignores the vertical centring", TRVerticalAlign::Center, TRHorizontalAlign::Left,
+     TRTextWrap::WordBreak, 0, 0},
+    {"word break keeps the horizontal centring", TRVerticalAlign::Bottom, TRHorizontalAlign::Center,
+     TRTextWrap::WordBreak, 1, 0},
 };
 
 TEST_F(PainterTest, TextAlignment) {
@@ -323,10 +335,10 @@ TEST_F(PainterTest, TextAlignment) {
         SCOPED_TRACE(c.what);
         Surface s(80, 50, kWhite);
         {
-            TRPainter p(&store, s.dc(), font);
+            TRPainter p(&palette, s.dc(), font);
             p.setBackColor(TRColor(255, 0, 0));
             p.setTextColor(TRColor(0, 0, 0));
-            p.drawText(box, "Mix", c.vAlign, c.hAlign, c.wordBreak, false);
+            p.drawText(box, "Mix", c.vAlign, c.hAlign, c.wrap, TREllipsis::None);
         }
         const Box ink = inkBox(s.picture(), kWhite);
         ASSERT_GE(ink.right, 0) << "nothing drawn";
@@ -360,21 +372,23 @@ TEST_F(PainterTest, TextAlignment) {
 TEST_F(PainterTest, TextIsNotClippedToItsRectangle) {
     Surface s(60, 20, kWhite);
     {
-        TRPainter p(&store, s.dc(), font);
-        p.drawText(TRRect(2, 2, 4, 4), "Output", 2, 0, false, false);
+        TRPainter p(&palette, s.dc(), font);
+        p.drawText(TRRect(2, 2, 4, 4), "Output", TRVerticalAlign::Top, TRHorizontalAlign::Left,
+                   TRTextWrap::SingleLine, TREllipsis::None);
     }
     EXPECT_GT(inkBox(s.picture(), kWhite).right, 6);
 }
 
 TEST_F(PainterTest, TextMeasures) {
     Surface s(4, 4);
-    TRPainter p(&store, s.dc(), font);
+    TRPainter p(&palette, s.dc(), font);
     EXPECT_GT(p.textWidth("Mute"), p.textWidth("M"));
     EXPECT_EQ(p.textWidth(""), 0);
     EXPECT_EQ(p.textWidth(nullptr), 0);
     EXPECT_GT(p.textHeight("M"), 0);
     EXPECT_EQ(p.textHeight(nullptr), 0);
-    p.drawText(TRRect(0, 0, 4, 4), nullptr, 1, 1, false, true); // nothing, and no crash
+    p.drawText(TRRect(0, 0, 4, 4), nullptr, TRVerticalAlign::Center, TRHorizontalAlign::Center,
+               TRTextWrap::SingleLine, TREllipsis::End); // nothing, and no crash
 }
 
 TEST_F(PainterTest, TheFontIsCreatedFromItsDescription) {
@@ -385,7 +399,7 @@ TEST_F(PainterTest, TheFontIsCreatedFromItsDescription) {
     italic.setBold(false);
     italic.setItalic(true);
     italic.setUnderline(true);
-    TRPainter p(&store, s.dc(), font);
+    TRPainter p(&palette, s.dc(), font);
     LOGFONTA lf{};
     ASSERT_GT(GetObjectA(GetCurrentObject(s.dc(), OBJ_FONT), sizeof lf, &lf), 0);
     EXPECT_EQ(lf.lfHeight, -8);
@@ -421,11 +435,15 @@ TEST(TRFontTest, DefaultsAndCopies) {
 
 class PainterObjects : public PainterTest {
 protected:
-    void SetUp() override { before = host::gdiCounts(); }
-    void TearDown() override {
-        EXPECT_EQ(host::gdiCounts().total(), before.total()) << "a GDI object was left behind";
+    void SetUp() override {
+        before = host::gdiCounts();
+        leaks_.start();
     }
+    void TearDown() override { leaks_.expectNothingLeft(); }
     host::GdiCounts before;
+
+private:
+    testsupport::LeakGuard leaks_;
 };
 
 TEST_F(PainterObjects, TheDeviceContextGetsItsOwnObjectsBack) {
@@ -435,7 +453,7 @@ TEST_F(PainterObjects, TheDeviceContextGetsItsOwnObjectsBack) {
     HGDIOBJ brush = GetCurrentObject(s.dc(), OBJ_BRUSH);
     HGDIOBJ fontObject = GetCurrentObject(s.dc(), OBJ_FONT);
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.setPenColor(TRColor(1, 1, 1));
         p.fillCircle(4, 4, 2, TRColor(2, 2, 2));
         p.selectFont(font);
@@ -453,7 +471,7 @@ TEST_F(PainterObjects, APainterThatNeverSelectedABrushLeavesTheBrushAlone) {
     HBRUSH own = CreateSolidBrush(RGB(5, 5, 5));
     HGDIOBJ previous = SelectObject(s.dc(), own);
     {
-        TRPainter p(&store, s.dc(), font);
+        TRPainter p(&palette, s.dc(), font);
         p.setPenColor(TRColor(1, 1, 1));
         p.setBrush(nullptr);
         p.fillRect(TRRect(0, 0, 4, 4), TRColor(3, 3, 3));
@@ -467,7 +485,7 @@ TEST_F(PainterObjects, APainterThatNeverSelectedABrushLeavesTheBrushAlone) {
 TEST_F(PainterObjects, EachReplacedObjectIsDeletedAtOnce) {
     Surface s(8, 8);
     const host::GdiCounts start = host::gdiCounts();
-    TRPainter* p = new TRPainter(&store, s.dc(), font);
+    TRPainter* p = new TRPainter(&palette, s.dc(), font);
     EXPECT_EQ(host::gdiCounts().fonts, start.fonts + 1);
     p->setPenColor(TRColor(1, 1, 1));
     EXPECT_EQ(host::gdiCounts().pens, start.pens + 1);
@@ -478,7 +496,7 @@ TEST_F(PainterObjects, EachReplacedObjectIsDeletedAtOnce) {
         p->drawPolygon(std::vector<TRPoint>{{0, 0}, {5, 0}, {0, 5}}.data(), 3, TRColor(4, 4, 4),
                        true);
         p->fillCircle(3, 3, 2, TRColor(5, 5, 5));
-        p->fillRect(TRRect(0, 0, 3, 3), 4);
+        p->fillRect(TRRect(0, 0, 3, 3), TRColorRole::DisabledText);
         p->selectFont(font);
     }
     const host::GdiCounts during = host::gdiCounts();
@@ -492,13 +510,14 @@ TEST_F(PainterObjects, EachReplacedObjectIsDeletedAtOnce) {
 // A painter on no device context must not strand what it creates: nothing can take the
 // objects, so nothing may be left of them.
 TEST_F(PainterObjects, APainterWithoutADeviceContextLeavesNothing) {
-    TRPainter p(&store, nullptr, font);
+    TRPainter p(&palette, nullptr, font);
     p.setPenColor(TRColor(1, 1, 1));
     p.setBrush(CreateSolidBrush(RGB(1, 1, 1)));
     p.fillCircle(1, 1, 1, TRColor(1, 1, 1));
     p.fillRect(TRRect(0, 0, 1, 1), TRColor(1, 1, 1));
     p.drawImage(nullptr, TRRect(0, 0, 1, 1));
-    p.drawText(TRRect(0, 0, 9, 9), "x", 1, 1, false, false);
+    p.drawText(TRRect(0, 0, 9, 9), "x", TRVerticalAlign::Center, TRHorizontalAlign::Center,
+               TRTextWrap::SingleLine, TREllipsis::None);
     EXPECT_EQ(host::gdiCounts().total(), before.total());
 }
 
@@ -517,7 +536,8 @@ const ScaleCase kScales[] = {{120, 1}, {144, 2}, {192, 2}};
 
 class ScaledPainterTest : public ::testing::TestWithParam<ScaleCase> {
 protected:
-    TRResourceStore store;
+    TRResourceStore store; // the default colour table
+    TRPalette palette{store};
     TRFont font;
     // Where unit u starts: round(u * dpi / 96).
     int at(int u) const { return (u * int(GetParam().dpi) + 48) / 96; }
@@ -527,7 +547,7 @@ protected:
 TEST_P(ScaledPainterTest, RectanglesMeetEdgeToEdge) {
     Surface s(60, 20, kGround);
     {
-        TRPainter p(&store, s.dc(), font, GetParam().dpi);
+        TRPainter p(&palette, s.dc(), font, GetParam().dpi);
         for (int i = 0; i < 5; ++i)
             p.fillRect(TRRect(i * 3, 0, 3, 4), i % 2 ? TRColor(255, 255, 255) : TRColor(0, 0, 0));
     }
@@ -548,7 +568,7 @@ TEST_P(ScaledPainterTest, BevelEdgesAreWholeLinesInsideTheRectangle) {
     const int t = GetParam().line;
     Surface s(60, 60, kGround);
     {
-        TRPainter p(&store, s.dc(), font, GetParam().dpi);
+        TRPainter p(&palette, s.dc(), font, GetParam().dpi);
         p.fillRect(TRRect(2, 2, 12, 10), TRColor(0x12, 0x34, 0x56));
         p.drawBevel(TRRect(2, 2, 12, 10), true);
     }
@@ -573,7 +593,7 @@ TEST_P(ScaledPainterTest, LinesAreALineWidthThickAndLeaveOutTheirEnd) {
     const int t = GetParam().line;
     Surface s(60, 60, kGround);
     {
-        TRPainter p(&store, s.dc(), font, GetParam().dpi);
+        TRPainter p(&palette, s.dc(), font, GetParam().dpi);
         p.drawLine(2, 5, 12, 5, TRColor(0, 0, 0));
         p.drawLine(20, 2, 20, 12, TRColor(255, 255, 255));
     }

@@ -1,6 +1,6 @@
 // The two pure functions of the panel's layout: how many strip widths a group asks for,
 // and the tick spacing of a fader's range.
-#include "panel/MixerPanel.h"
+#include "panel/PanelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ const TickCase kTickCases[] = {
 
 TEST(TickStep, AtMostSixteenIntervals) {
     for (const TickCase& c : kTickCases)
-        EXPECT_EQ(MixerPanel::tickStepFor(c.minimum, c.maximum), c.step)
+        EXPECT_EQ(tickStepFor(c.minimum, c.maximum), c.step)
             << "range " << c.minimum << " to " << c.maximum;
 }
 
@@ -78,7 +78,7 @@ TEST(StripsNeeded, CountsWhatTheGroupShows) {
         {"negative channel count", groupOf(0, {{4}}, -5), 0},
     };
     for (const StripsCase& c : cases)
-        EXPECT_EQ(MixerPanel::stripsNeeded(c.group), c.strips) << c.what;
+        EXPECT_EQ(stripsNeeded(c.group), c.strips) << c.what;
 }
 
 } // namespace

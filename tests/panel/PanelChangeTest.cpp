@@ -49,16 +49,17 @@ void expectFaders(const StripWidgets& strip, int count, int16_t value, bool enab
 }
 
 // What the user sees of every shown strip agrees with the panel's copy of the record.
-void expectWidgetsShow(const MixerPanel& p) {
+void expectWidgetsShow(MixerPanel& p) {
     const MixerState& s = p.state();
-    const std::pair<const MixerGroup*, const GroupWidgets*> groups[] = {
-        {&s.monitor, &p.monitorWidgets()},
-        {&s.input, &p.inputWidgets()},
-        {&s.output, &p.outputWidgets()}};
+    const PanelDriver driver(p);
+    const std::pair<const MixerGroup*, GroupWidgets> groups[] = {
+        {&s.monitor, driver.group(PanelGroup::Monitor)},
+        {&s.input, driver.group(PanelGroup::Input)},
+        {&s.output, driver.group(PanelGroup::Output)}};
     for (const auto& [group, widgets] : groups) {
         for (int c = 0; c < group->channelCount; ++c) {
             const MixerChannel& channel = group->channels[c];
-            const StripWidgets& strip = widgets->strips[c];
+            const StripWidgets& strip = widgets.strips[c];
             if (!strip.mute->isOwnVisible())
                 continue;
             const bool muted = channel.muteOn == 1;
@@ -74,7 +75,7 @@ void expectWidgetsShow(const MixerPanel& p) {
             }
         }
     }
-    if (TRComboBox* sync = p.syncSelector()) {
+    if (TRComboBox* sync = driver.syncSelector()) {
         EXPECT_EQ(1 << sync->selectedIndex(), s.sync.selectedMask);
     }
 }
@@ -106,7 +107,7 @@ TEST_F(PanelChanges, MuteShowsTheFadersDownAndUnmuteBringsTheLevelsBack) {
         s.output.channels[0].faders[0].value = -300;
         s.output.channels[0].faders[1].value = -300;
     });
-    const StripWidgets& strip = p.outputWidgets().strips[0];
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[0];
     const int readsBefore = reads();
     run(remember() + click(strip.mute) + at([&] {
             ASSERT_EQ(writes().size(), 1u);
@@ -127,8 +128,8 @@ TEST_F(PanelChanges, MuteShowsTheFadersDownAndUnmuteBringsTheLevelsBack) {
 }
 
 TEST_F(PanelChanges, OnlyOneMeansMuted) {
-    MixerPanel& p = openTypical([](MixerState& s) { s.output.channels[1].muteOn = 2; });
-    const StripWidgets& strip = p.outputWidgets().strips[1];
+    openTypical([](MixerState& s) { s.output.channels[1].muteOn = 2; });
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[1];
     run(at([&] {
             EXPECT_FALSE(strip.mute->getState());
             expectFaders(strip, 2, 0, true);
@@ -142,7 +143,7 @@ TEST_F(PanelChanges, OnlyOneMeansMuted) {
 
 TEST_F(PanelChanges, AMuteThatIsNotAvailableCannotBeClicked) {
     MixerPanel& p = openTypical([](MixerState& s) { s.output.channels[0].muteAvailable = 0; });
-    const StripWidgets& strip = p.outputWidgets().strips[0];
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[0];
     run(click(strip.mute));
     EXPECT_TRUE(writes().empty());
     EXPECT_FALSE(strip.mute->isEnabled());
@@ -170,8 +171,8 @@ const DragCase kDrags[] = {
 TEST_F(PanelChanges, AGangedDragWritesOnceWithBothLevelsEqual) {
     for (const DragCase& c : kDrags) {
         SCOPED_TRACE(c.what);
-        MixerPanel& p = openTypical();
-        const StripWidgets& strip = p.outputWidgets().strips[1];
+        openTypical();
+        const StripWidgets strip = widgets(PanelGroup::Output).strips[1];
         ASSERT_TRUE(strip.gang->getState());
         TRFader* fader = strip.faders[1];
         run(remember() + drag(fader, trackTop(*fader) + c.rowsBelowTop) + at([&] {
@@ -190,9 +191,9 @@ TEST_F(PanelChanges, AGangedDragWritesOnceWithBothLevelsEqual) {
 TEST_F(PanelChanges, AnIndependentDragChangesOnlyItsFader) {
     for (const DragCase& c : kDrags) {
         SCOPED_TRACE(c.what);
-        MixerPanel& p = openTypical();
+        openTypical();
         // The monitor mixes come with their faders independent.
-        const StripWidgets& strip = p.monitorWidgets().strips[0];
+        const StripWidgets strip = widgets(PanelGroup::Monitor).strips[0];
         ASSERT_FALSE(strip.gang->getState());
         TRFader* fader = strip.faders[2];
         run(remember() + drag(fader, trackTop(*fader) + c.rowsBelowTop) + at([&] {
@@ -209,8 +210,8 @@ TEST_F(PanelChanges, AnIndependentDragChangesOnlyItsFader) {
 }
 
 TEST_F(PanelChanges, ADragThatEndsWhereItStartedWritesNothing) {
-    MixerPanel& p = openTypical();
-    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    openTypical();
+    TRFader* fader = widgets(PanelGroup::Output).strips[0].faders[0];
     run({[&] {
              // Pressed and let go without moving.
              const TRRect k = fader->knobRect();
@@ -229,8 +230,8 @@ TEST_F(PanelChanges, ADragThatEndsWhereItStartedWritesNothing) {
 }
 
 TEST_F(PanelChanges, ReleasingTheGangMakesTheFadersIndependent) {
-    MixerPanel& p = openTypical();
-    const StripWidgets& strip = p.outputWidgets().strips[0];
+    openTypical();
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[0];
     TRFader* fader = strip.faders[0];
     run(remember() + click(strip.gang) + at([&] {
             ASSERT_EQ(writes().size(), 1u);
@@ -255,8 +256,8 @@ TEST_F(PanelChanges, ReleasingTheGangMakesTheFadersIndependent) {
 }
 
 TEST_F(PanelChanges, ArrowKeysOnAFocusedFaderWriteEachStep) {
-    MixerPanel& p = openTypical();
-    const StripWidgets& strip = p.inputWidgets().strips[0];
+    openTypical();
+    const StripWidgets strip = widgets(PanelGroup::Input).strips[0];
     TRFader* fader = strip.faders[0];
     run(Steps{[&] {
             // A press beside the knob gives the fader the focus without moving it.
@@ -278,7 +279,7 @@ TEST_F(PanelChanges, ArrowKeysOnAFocusedFaderWriteEachStep) {
 // nothing, and stepping up from there must pick a source the card has.
 TEST_F(PanelChanges, SteppingUpFromASyncChoicePastTheSourcesPicksTheLastSource) {
     MixerPanel& p = openTypical([](MixerState& s) { s.sync.selectedMask = 16; });
-    TRComboBox* sync = p.syncSelector();
+    TRComboBox* sync = driver().syncSelector();
     ASSERT_EQ(p.state().sync.count, 3);
     run(click(sync) + remember() + Steps{[] { host::pressKey(VK_UP); }} + at([&] {
             ASSERT_EQ(writes().size(), 1u);
@@ -312,7 +313,7 @@ TEST_F(PanelChanges, TheInputMonitorSelectorWritesTheChosenMode) {
         s.inputMonitorOn = c.on;
         plug(s);
         open();
-        TRComboBox* selector = panel->inputMonitorSelector();
+        TRComboBox* selector = driver().inputMonitorSelector();
         run(remember() + choose(selector, c.choice) + at([&] {
                 ASSERT_EQ(writes().size(), 1u);
                 EXPECT_RECORD(writes()[0], expectedWith([&](MixerState& w) {
@@ -327,30 +328,30 @@ TEST_F(PanelChanges, TheInputMonitorSelectorWritesTheChosenMode) {
 
 TEST_F(PanelChanges, ChoosingWhatIsShownWritesNothing) {
     MixerPanel& p = openTypical();
-    run(choose(p.inputMonitorSelector(), 0) + choose(p.syncSelector(), 0) + at([&] {
+    run(choose(driver().inputMonitorSelector(), 0) + choose(driver().syncSelector(), 0) + at([&] {
             // A notification that changes nothing in the record writes nothing either.
-            p.onSelectionChanged(p.inputMonitorSelector());
-            p.onSelectionChanged(p.syncSelector());
+            p.onSelectionChanged(driver().inputMonitorSelector());
+            p.onSelectionChanged(driver().syncSelector());
         }));
     EXPECT_TRUE(writes().empty());
 }
 
 TEST_F(PanelChanges, TheSyncSelectorWritesTheChosenSourceAsAMask) {
-    MixerPanel& p = openTypical();
-    run(remember() + choose(p.syncSelector(), 2) + at([&] {
+    openTypical();
+    run(remember() + choose(driver().syncSelector(), 2) + at([&] {
             ASSERT_EQ(writes().size(), 1u);
             EXPECT_RECORD(writes()[0],
                           expectedWith([](MixerState& s) { s.sync.selectedMask = 4; }));
         }) +
-        choose(p.syncSelector(), 2));
+        choose(driver().syncSelector(), 2));
     EXPECT_EQ(writes().size(), 1u) << "the same source again writes nothing";
-    EXPECT_EQ(p.syncSelector()->selectedIndex(), 2);
+    EXPECT_EQ(driver().syncSelector()->selectedIndex(), 2);
 }
 
 TEST_F(PanelChanges, ASyncMaskOfSeveralBitsIsReplacedByTheChoice) {
-    MixerPanel& p = openTypical([](MixerState& s) { s.sync.selectedMask = 3; });
-    ASSERT_EQ(p.syncSelector()->selectedIndex(), -1);
-    run(remember() + choose(p.syncSelector(), 0) + at([&] {
+    openTypical([](MixerState& s) { s.sync.selectedMask = 3; });
+    ASSERT_EQ(driver().syncSelector()->selectedIndex(), -1);
+    run(remember() + choose(driver().syncSelector(), 0) + at([&] {
             ASSERT_EQ(writes().size(), 1u);
             EXPECT_RECORD(writes()[0],
                           expectedWith([](MixerState& s) { s.sync.selectedMask = 1; }));
@@ -359,7 +360,7 @@ TEST_F(PanelChanges, ASyncMaskOfSeveralBitsIsReplacedByTheChoice) {
 
 TEST_F(PanelChanges, ChoosingAChannelShowsOnlyItsStrip) {
     MixerPanel& p = openTypical();
-    const GroupWidgets& monitor = p.monitorWidgets();
+    const GroupWidgets monitor = widgets(PanelGroup::Monitor);
     run(remember() + choose(monitor.selector, 1) + at([&] {
             ASSERT_EQ(writes().size(), 1u);
             EXPECT_RECORD(writes()[0],
@@ -382,7 +383,7 @@ TEST_F(PanelChanges, ChoosingAChannelShowsOnlyItsStrip) {
 
 TEST_F(PanelChanges, ChangesInAOneAtATimeGroupReachOnlyTheShownChannel) {
     MixerPanel& p = openTypical();
-    const GroupWidgets& monitor = p.monitorWidgets();
+    const GroupWidgets monitor = widgets(PanelGroup::Monitor);
     run(choose(monitor.selector, 1) + remember() + click(monitor.strips[1].mute) + at([&] {
             ASSERT_EQ(writes().size(), 2u);
             EXPECT_RECORD(writes()[1],
@@ -394,11 +395,11 @@ TEST_F(PanelChanges, ChangesInAOneAtATimeGroupReachOnlyTheShownChannel) {
 }
 
 TEST_F(PanelChanges, AChannelWithoutControlsStaysDisabledWhenSelectedAgain) {
-    MixerPanel& p = openTypical([](MixerState& s) {
+    openTypical([](MixerState& s) {
         s.monitor.channels[1].levelAvailable = 0;
         s.monitor.channels[1].muteAvailable = 0;
     });
-    const GroupWidgets& monitor = p.monitorWidgets();
+    const GroupWidgets monitor = widgets(PanelGroup::Monitor);
     const auto expectShownDisabled = [&] {
         const StripWidgets& strip = monitor.strips[1];
         EXPECT_TRUE(strip.mute->isVisible());
@@ -415,7 +416,7 @@ TEST_F(PanelChanges, AChannelWithoutControlsStaysDisabledWhenSelectedAgain) {
 TEST_F(PanelChanges, AFailedWriteKeepsTheChangeOnThePanel) {
     MixerPanel& p = openTypical();
     card().setFault(CardFault::FailWrite);
-    const StripWidgets& strip = p.outputWidgets().strips[0];
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[0];
     run(click(strip.mute));
     ASSERT_EQ(writes().size(), 1u) << "tried once, not again";
     EXPECT_EQ(card().state().output.channels[0].muteOn, 0);
@@ -438,8 +439,8 @@ TEST_F(PanelChanges, NotificationsFromNothingThePanelKnowsWriteNothing) {
 // The largest card leaves a dozen pixels a fader; its knob must still be there to grab.
 TEST_F(PanelChanges, AFaderOfTheLargestCardCanBeDraggedWithTheMouse) {
     plug(CardPreset::Largest);
-    MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    open();
+    TRFader* fader = widgets(PanelGroup::Output).strips[0].faders[0];
     ASSERT_LT(fader->getRect().width, 20);
     const int16_t before = fader->value();
     run(drag(fader, trackTop(*fader)) + at([&] {

@@ -29,14 +29,14 @@ TEST_F(PanelDevices, ADeviceChangeRebuildsThePanelFromAFreshRead) {
     changed.output.channels[1].faders[1].value = -500;
     changed.monitor.selectedMask = 2;
     run(at([&] {
-            oldMuteId = p.outputWidgets().strips[0].mute->getId();
+            oldMuteId = widgets(PanelGroup::Output).strips[0].mute->getId();
             readsBefore = reads();
             // The card changes by itself; the panel does not poll, so nothing shows yet.
             card().setState(changed);
         }) +
         at([&] {
             EXPECT_EQ(reads(), readsBefore);
-            EXPECT_FALSE(p.outputWidgets().strips[0].mute->getState());
+            EXPECT_FALSE(widgets(PanelGroup::Output).strips[0].mute->getState());
             // Another card arrives: the panel stays with its card but reads it again.
             plug(CardPreset::SyncOnly);
         }) +
@@ -44,13 +44,13 @@ TEST_F(PanelDevices, ADeviceChangeRebuildsThePanelFromAFreshRead) {
             EXPECT_EQ(reads(), readsBefore + 1);
             ASSERT_NE(p.device(), nullptr);
             EXPECT_EQ(p.device()->devnode(), devnode);
-            const GroupWidgets& output = p.outputWidgets();
+            const GroupWidgets output = widgets(PanelGroup::Output);
             EXPECT_GT(output.strips[0].mute->getId(), oldMuteId) << "built anew";
             EXPECT_TRUE(output.strips[0].mute->getState());
             EXPECT_EQ(output.strips[1].faders[1]->value(), -500);
-            EXPECT_FALSE(p.monitorWidgets().strips[0].mute->isVisible());
-            EXPECT_TRUE(p.monitorWidgets().strips[1].mute->isVisible());
-            EXPECT_EQ(p.monitorWidgets().selector->selectedIndex(), 1);
+            EXPECT_FALSE(widgets(PanelGroup::Monitor).strips[0].mute->isVisible());
+            EXPECT_TRUE(widgets(PanelGroup::Monitor).strips[1].mute->isVisible());
+            EXPECT_EQ(widgets(PanelGroup::Monitor).selector->selectedIndex(), 1);
         }));
     EXPECT_TRUE(writes().empty());
 }
@@ -63,10 +63,10 @@ TEST_F(PanelDevices, UnpluggingTheCardShowsThePanelNotConnectedUntilOneReturns) 
             EXPECT_EQ(p.device(), nullptr);
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
             EXPECT_EQ(host::clientRect(window()).bottom, size(80));
-            EXPECT_EQ(p.closeButton()->getRect(), TRRect(352, 56, 70, 20));
+            EXPECT_EQ(driver().closeButton()->getRect(), TRRect(352, 56, 70, 20));
             EXPECT_EQ(p.childCount(), 2);
-            EXPECT_EQ(p.outputWidgets().box, nullptr);
-            EXPECT_EQ(p.syncSelector(), nullptr);
+            EXPECT_EQ(widgets(PanelGroup::Output).box, nullptr);
+            EXPECT_EQ(driver().syncSelector(), nullptr);
             second = plug(CardPreset::OneFader);
         }) +
         at([&] {
@@ -75,8 +75,8 @@ TEST_F(PanelDevices, UnpluggingTheCardShowsThePanelNotConnectedUntilOneReturns) 
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
             EXPECT_EQ(host::clientRect(window()).bottom, size(280));
             EXPECT_GE(reads(second), 1);
-            ASSERT_NE(p.outputWidgets().strips[0].faders[0], nullptr);
-            EXPECT_EQ(p.outputWidgets().strips[0].faders[0]->value(), -200);
+            ASSERT_NE(widgets(PanelGroup::Output).strips[0].faders[0], nullptr);
+            EXPECT_EQ(widgets(PanelGroup::Output).strips[0].faders[0]->value(), -200);
         }));
 }
 
@@ -101,8 +101,8 @@ TEST_F(PanelDevices, CardsComingAndGoingWhileMinimizedShowOnceRestored) {
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
             EXPECT_EQ(host::clientRect(window()).right, size(424));
             EXPECT_EQ(host::clientRect(window()).bottom, size(280));
-            EXPECT_EQ(p.usableWidth(), 414) << "laid out for a window without a client area";
-            EXPECT_EQ(p.closeButton()->getRect(), TRRect(352, 256, 70, 20));
+            EXPECT_EQ(layout().usableWidth, 414) << "laid out for a window without a client area";
+            EXPECT_EQ(driver().closeButton()->getRect(), TRRect(352, 256, 70, 20));
         }));
 }
 
@@ -114,16 +114,16 @@ TEST_F(PanelDevices, WhenTheCurrentCardGoesTheNextOneTakesOver) {
     run(at([&] { host::unplugCard(devnode, host::Removal::Surprise); }) + at([&] {
             ASSERT_NE(p.device(), nullptr);
             EXPECT_EQ(p.device()->devnode(), second);
-            EXPECT_EQ(p.outputWidgets().box, nullptr);
-            ASSERT_NE(p.syncSelector(), nullptr);
-            EXPECT_EQ(p.syncSelector()->selectedIndex(), 2);
+            EXPECT_EQ(widgets(PanelGroup::Output).box, nullptr);
+            ASSERT_NE(driver().syncSelector(), nullptr);
+            EXPECT_EQ(driver().syncSelector()->selectedIndex(), 2);
         }));
 }
 
 TEST_F(PanelDevices, TheCardGoingInTheMiddleOfADragWritesNothing) {
     plug(CardPreset::Typical);
     MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    TRFader* fader = widgets(PanelGroup::Output).strips[0].faders[0];
     int x = 0;
     run({[&] {
              const TRRect k = fader->knobRect();
@@ -147,10 +147,10 @@ TEST_F(PanelDevices, TheCardGoingInTheMiddleOfADragWritesNothing) {
 TEST_F(PanelDevices, TheCardGoingWhileAListIsOpenLeavesTheListClosed) {
     plug(CardPreset::Typical);
     MixerPanel& p = open();
-    const TRRect arrow = p.syncSelector()->arrowButton()->getRect();
+    const TRRect arrow = driver().syncSelector()->arrowButton()->getRect();
     run({[&] { clickAt(arrow.centerX(), arrow.centerY()); },
          [&] {
-             ASSERT_TRUE(p.syncSelector()->listPopup()->isOpen());
+             ASSERT_TRUE(driver().syncSelector()->listPopup()->isOpen());
              host::unplugCard(devnode, host::Removal::Surprise);
              EXPECT_EQ(p.getCapture(), nullptr);
          },
@@ -165,11 +165,42 @@ TEST_F(PanelDevices, TheCardGoingWhileAListIsOpenLeavesTheListClosed) {
 
 TEST_F(PanelDevices, ClosingThePanelLeavesTheCardAsItWas) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
+    open();
     const MixerState before = card().state();
-    EXPECT_EQ(run(click(p.closeButton())), p.closeButton()->getId());
+    EXPECT_EQ(run(click(driver().closeButton())), driver().closeButton()->getId());
     EXPECT_TRUE(writes().empty());
     EXPECT_RECORD(card().state(), before);
+}
+
+// Windows tells every top-level window of drive E: going away with a unit mask of 16, in
+// the place where a devnode event names its card. A card numbered 16 stays all the same.
+TEST_F(PanelDevices, AVolumeGoingAwayLeavesTheCardAndThePanelAsTheyWere) {
+    constexpr DWORD kDriveE = 1u << 4;
+    host::setDeviceBroadcasts(host::DeviceBroadcasts::DevnodeEvents);
+    host::setNextDevnode(kDriveE);
+    ASSERT_EQ(plug(CardPreset::Typical), kDriveE);
+    MixerPanel& p = open();
+    int readsBefore = 0;
+    int childrenBefore = 0;
+    host::Picture before;
+    run(at([&] {
+            readsBefore = reads();
+            childrenBefore = p.childCount();
+            before = host::clientPicture(window());
+            EXPECT_TRUE(host::removeVolume(kDriveE, host::Removal::Polite));
+            EXPECT_TRUE(host::removeVolume(kDriveE, host::Removal::Surprise));
+        }) +
+        at([&] {
+            ASSERT_NE(p.device(), nullptr);
+            EXPECT_EQ(p.device()->devnode(), kDriveE);
+            EXPECT_TRUE(p.device()->isOpen());
+            EXPECT_EQ(reads(), readsBefore) << "not rebuilt";
+            EXPECT_EQ(p.childCount(), childrenBefore);
+            EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
+            EXPECT_TRUE(host::clientPicture(window()) == before);
+        }));
+    EXPECT_TRUE(host::isPlugged(kDriveE));
+    EXPECT_TRUE(writes().empty());
 }
 
 } // namespace

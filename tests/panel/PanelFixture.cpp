@@ -1,122 +1,19 @@
 #include "PanelFixture.h"
 
 #include "base/TRByteBuffer.h"
+#include "device/MixerRecord.h"
 #include "gui/TRArrowButton.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRListPopup.h"
 #include "resources/generated/VelmarResources.h"
+#include "tests/support/GoldenPicture.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/TestDpi.h"
 
-#include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 namespace paneltest {
-
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-namespace {
-
-const char* const kGroupNames[] = {"output", "input", "monitor"};
-
-std::string channelField(size_t offset) {
-    const size_t index = offset / sizeof(MixerChannel);
-    const size_t at = offset % sizeof(MixerChannel);
-    std::ostringstream s;
-    s << "channels[" << index << "].";
-    struct Field {
-        size_t offset, size;
-        const char* name;
-    };
-    const Field fields[] = {
-        {offsetof(MixerChannel, name), 64, "name"},
-        {offsetof(MixerChannel, faderCount), 2, "faderCount"},
-        {offsetof(MixerChannel, muteAvailable), 1, "muteAvailable"},
-        {offsetof(MixerChannel, reserved67), 3, "reserved67"},
-        {offsetof(MixerChannel, muteOn), 1, "muteOn"},
-        {offsetof(MixerChannel, levelAvailable), 1, "levelAvailable"},
-        {offsetof(MixerChannel, gangOff), 1, "gangOff"},
-        {offsetof(MixerChannel, reserved73), 3, "reserved73"},
-    };
-    for (const Field& f : fields)
-        if (at >= f.offset && at < f.offset + f.size) {
-            s << f.name;
-            return s.str();
-        }
-    const size_t fader = (at - offsetof(MixerChannel, faders)) / sizeof(FaderLevel);
-    const char* const parts[] = {"min", "value", "max"};
-    s << "faders[" << fader << "]."
-      << parts[(at - offsetof(MixerChannel, faders)) % sizeof(FaderLevel) / 2];
-    return s.str();
-}
-
-std::string groupField(size_t offset) {
-    if (offset < offsetof(MixerGroup, channels)) {
-        const char* const names[] = {"channelCount", "channelCount", "channelCount", "channelCount",
-                                     "displayMode",  "displayMode",  "displayMode",  "displayMode",
-                                     "reserved8",    "reserved8",    "selectedMask", "reserved11"};
-        return names[offset];
-    }
-    return channelField(offset - offsetof(MixerGroup, channels));
-}
-
-} // namespace
-
-std::string fieldAt(size_t offset) {
-    const size_t groups[] = {offsetof(MixerState, output), offsetof(MixerState, input),
-                             offsetof(MixerState, monitor)};
-    for (int g = 0; g < 3; ++g)
-        if (offset >= groups[g] && offset < groups[g] + sizeof(MixerGroup))
-            return std::string(kGroupNames[g]) + "." + groupField(offset - groups[g]);
-    const size_t sync = offsetof(MixerState, sync);
-    if (offset >= sync && offset < sync + sizeof(MixerSync)) {
-        const size_t at = offset - sync;
-        if (at < offsetof(MixerSync, selectedMask))
-            return "sync.count";
-        if (at < offsetof(MixerSync, names))
-            return "sync.selectedMask";
-        if (at < offsetof(MixerSync, reserved))
-            return "sync.names[" + std::to_string((at - offsetof(MixerSync, names)) / 64) + "]";
-        return "sync.reserved";
-    }
-    switch (offset) {
-    case offsetof(MixerState, inputMonitorPresent):
-        return "inputMonitorPresent";
-    case offsetof(MixerState, inputMonitorAsio):
-        return "inputMonitorAsio";
-    case offsetof(MixerState, inputMonitorOn):
-        return "inputMonitorOn";
-    case offsetof(MixerState, writeMark):
-        return "writeMark";
-    default:
-        return "reserved";
-    }
-}
-
-void expectSameRecord(const MixerState& actual, const MixerState& expected, const char* file,
-                      int line) {
-    const auto* a = reinterpret_cast<const unsigned char*>(&actual);
-    const auto* e = reinterpret_cast<const unsigned char*>(&expected);
-    std::ostringstream s;
-    std::string last;
-    int differing = 0;
-    for (size_t i = 0; i < sizeof(MixerState); ++i) {
-        if (a[i] == e[i])
-            continue;
-        ++differing;
-        const std::string field = fieldAt(i);
-        if (field != last)
-            s << "\n    " << field << " (byte " << i << "): " << int(a[i]) << ", expected "
-              << int(e[i]);
-        last = field;
-    }
-    if (differing)
-        ADD_FAILURE_AT(file, line) << differing << " bytes of the record differ:" << s.str();
-}
 
 MixerState fingerprinted(MixerState s) {
     unsigned char mark = 0x41;
@@ -133,9 +30,7 @@ MixerState fingerprinted(MixerState s) {
     for (MixerGroup* group : {&s.output, &s.input, &s.monitor}) {
         fill(group->reserved8, sizeof group->reserved8);
         fill(&group->reserved11, 1);
-        const int used = group->channelCount < 0   ? 0
-                         : group->channelCount > 8 ? 8
-                                                   : group->channelCount;
+        const int used = mixerrecord::usedChannels(*group);
         for (int c = 0; c < 8; ++c) {
             MixerChannel& channel = group->channels[c];
             if (c >= used) {
@@ -147,13 +42,12 @@ MixerState fingerprinted(MixerState s) {
             fillNameTail(channel.name);
             fill(channel.reserved67, sizeof channel.reserved67);
             fill(channel.reserved73, sizeof channel.reserved73);
-            const int faders = channel.faderCount == -1 ? 1 : channel.faderCount;
-            for (int f = faders < 0 ? 0 : faders; f < 8; ++f)
+            for (int f = mixerrecord::usedFaders(channel); f < 8; ++f)
                 fill(&channel.faders[f], sizeof(FaderLevel));
         }
     }
     for (int i = 0; i < 8; ++i) {
-        if (i < s.sync.count)
+        if (i < mixerrecord::usedSyncSources(s.sync))
             fillNameTail(s.sync.names[i]);
         else
             fill(s.sync.names[i], sizeof s.sync.names[i]);
@@ -212,26 +106,18 @@ std::vector<TRWidget*> subtree(TRWidget* w) {
 
 void PanelTest::SetUp() {
     host::reset();
-    if (const char* asked = std::getenv("VELMAR_TEST_DPI"); asked && std::atoi(asked) > 0)
-        dpi = unsigned(std::atoi(asked));
+    dpi = testsupport::dpiUnderTest();
     TRByteBuffer text;
     mrc_buildResources(text);
     ASSERT_TRUE(store.load(text));
-    windowsBefore_ = host::liveWindowCount();
-    gdiBefore_ = host::gdiCounts();
+    leaks_.start();
 }
 
 void PanelTest::TearDown() {
     host::clearIdleHook();
     delete panel;
     panel = nullptr;
-    EXPECT_EQ(host::liveWindowCount(), windowsBefore_) << "a window was left behind";
-    const host::GdiCounts after = host::gdiCounts();
-    EXPECT_TRUE(after == gdiBefore_)
-        << "GDI objects left behind: pens " << after.pens << ", brushes " << after.brushes
-        << ", fonts " << after.fonts << ", bitmaps " << after.bitmaps << ", DCs " << after.dcs;
-    EXPECT_EQ(host::openDeviceHandles(), 0u) << "a device handle was left open";
-    EXPECT_EQ(host::openDeviceInfoSets(), 0u) << "a device information set was left";
+    leaks_.expectNothingLeft();
     host::reset();
 }
 
@@ -268,19 +154,9 @@ void PanelTest::startOver() {
 }
 
 int PanelTest::run(const Steps& steps) {
-    size_t next = 0;
-    bool ended = false;
-    host::setIdleHook([&] {
-        if (next < steps.size()) {
-            steps[next++]();
-        } else if (!ended) {
-            ended = true;
-            panel->endModal(kScriptEnded);
-        }
-    });
-    const int result = panel->runModal();
-    host::clearIdleHook();
-    EXPECT_EQ(next, steps.size()) << "the panel ended before every step ran";
+    testsupport::IdleScript script(steps, [this] { panel->endModal(kScriptEnded); });
+    const int result = script.run([this] { return panel->runModal(); });
+    EXPECT_TRUE(script.allStepsRan()) << "the panel ended before every step ran";
     return result;
 }
 
@@ -291,9 +167,7 @@ host::Picture PanelTest::runAndPicture(const Steps& steps) {
 }
 
 int PanelTest::px(int u) const {
-    if (!panel)
-        return u;
-    return (panel->toDevice(u) + panel->toDevice(u + 1) - 1) / 2;
+    return panel ? driver().pixel(u) : u;
 }
 
 int PanelTest::size(int u) const {
@@ -317,35 +191,17 @@ void PanelTest::clickAt(int x, int y) {
 }
 
 Steps PanelTest::click(TRWidget* w) {
-    return {[this, w] {
-        const TRRect& r = w->getRect();
-        clickAt(r.centerX(), r.centerY());
-    }};
+    return {[this, w] { driver().click(w); }};
 }
 
 Steps PanelTest::drag(TRFader* fader, int y) {
-    return {[this, fader, y] {
-        // The knob is where the fader last painted it.
-        const TRRect k = fader->knobRect();
-        const int x = k.centerX();
-        mouseDownAt(x, k.centerY());
-        mouseMoveAt(x, y);
-        mouseUpAt(x, y);
-    }};
+    return {[this, fader, y] { driver().dragFaderTo(fader, y); }};
 }
 
 Steps PanelTest::choose(TRComboBox* combo, int index) {
-    return {[this, combo] {
-                const TRRect& r = combo->arrowButton()->getRect();
-                clickAt(r.centerX(), r.centerY());
-            },
-            [this, combo, index] {
-                // Rows count from the list's own top edge, once it has painted.
-                const TRListPopup* list = combo->listPopup();
-                const TRRect& r = list->getRect();
-                const int rowHeight = list->rowHeight();
-                clickAt(r.x + r.width / 2, r.y + index * rowHeight + rowHeight / 2);
-            }};
+    return {[this, combo] { driver().openList(combo); },
+            // Rows count from the list's own top edge, once it has painted.
+            [this, combo, index] { driver().choose(combo, index); }};
 }
 
 Steps PanelTest::useEveryControl(
@@ -398,15 +254,7 @@ std::vector<MixerState> PanelTest::writes(DWORD which) {
 }
 
 void PanelTest::expectGolden(const host::Picture& picture, const std::string& name) {
-    const std::string path = std::string(VELMAR_GOLDEN_DIR) + "/" + name + ".png";
-    const char* update = std::getenv("VELMAR_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        EXPECT_TRUE(host::writePng(picture, path)) << path;
-        return;
-    }
-    const host::PictureComparison c = host::compareWithPng(path, picture, name);
-    EXPECT_TRUE(c.same) << name << ": " << c.differing << " pixels differ from " << path << "; see "
-                        << c.actualPath << " and " << c.differencePath;
+    testsupport::expectGolden(picture, "panel", name);
 }
 
 } // namespace paneltest

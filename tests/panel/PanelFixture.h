@@ -7,9 +7,14 @@
 #include "card/VirtualCard.h"
 #include "device/MixerState.h"
 #include "panel/MixerPanel.h"
+#include "panel/PanelLayout.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
 #include "resources/TRResourceStore.h"
+#include "tests/support/IdleScript.h"
+#include "tests/support/LeakGuard.h"
+#include "tests/support/RecordFields.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +29,9 @@ class TRWidget;
 namespace paneltest {
 
 // A user action, given while the panel's modal loop waits for input.
-using Step = std::function<void()>;
-using Steps = std::vector<Step>;
-
-// Steps one after the other.
-Steps operator+(Steps a, const Steps& b);
-
-// The dotted name of the field a byte of the record belongs to ("output.channels[1].muteOn",
-// "sync.names[2]"), for messages about records.
-std::string fieldAt(size_t offset);
-
-// Fails, naming every differing field, unless the two records are the same byte for byte.
-void expectSameRecord(const MixerState& actual, const MixerState& expected, const char* file,
-                      int line);
-#define EXPECT_RECORD(actual, expected)                                                            \
-    ::paneltest::expectSameRecord((actual), (expected), __FILE__, __LINE__)
+using testsupport::Step;
+using testsupport::Steps;
+using testsupport::operator+;
 
 // The record with every byte that carries no meaning made distinctive: reserved bytes, the
 // write mark, the rest of each name field after its NUL, and the channels and faders past
@@ -73,6 +66,13 @@ protected:
     // Deletes the panel and unplugs every card, for a table of cases in one test.
     void startOver();
     HWND window() const { return panel ? panel->getWindow() : nullptr; }
+    // The open panel as a user finds and works its widgets.
+    PanelDriver driver() const { return PanelDriver(*panel); }
+    GroupWidgets widgets(PanelGroup which) const { return driver().group(which); }
+    // Where the open panel's widgets go for the record it holds.
+    PanelLayout layout() const {
+        return panel->device() ? layoutPanel(panel->state()) : layoutWithoutCard();
+    }
 
     // Runs the panel modally; each step runs once the loop has emptied its queue (every
     // message of the step before dispatched, every window painted). After the last step
@@ -125,8 +125,7 @@ protected:
     DWORD devnode = 0;
 
 private:
-    int windowsBefore_ = 0;
-    host::GdiCounts gdiBefore_;
+    testsupport::LeakGuard leaks_;
 };
 
 // Every widget below w, in tree order.

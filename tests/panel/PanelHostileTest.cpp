@@ -108,21 +108,21 @@ TEST_F(PanelHostile, EveryHostileAnswerIsBuiltPaintedAndWrittenBackUntouched) {
 TEST_F(PanelHostile, CountsAboveTheLimitsUseTheEightThatFit) {
     plug(CardPreset::Typical);
     card().setFault(CardFault::CountsAboveLimit);
-    MixerPanel& p = open();
-    ASSERT_NE(p.syncSelector(), nullptr);
-    EXPECT_EQ(p.syncSelector()->count(), 8);
+    open();
+    ASSERT_NE(driver().syncSelector(), nullptr);
+    EXPECT_EQ(driver().syncSelector()->count(), 8);
     // Output: 9 channels side by side, of 9 and of 32767 faders alternately.
-    const GroupWidgets& output = p.outputWidgets();
+    const GroupWidgets output = widgets(PanelGroup::Output);
     for (int c = 0; c < 8; ++c) {
         EXPECT_NE(output.labels[c], nullptr) << c;
         for (int k = 0; k < 8; ++k)
             EXPECT_NE(output.strips[c].faders[k], nullptr) << c << ", " << k;
     }
-    EXPECT_EQ(p.monitorWidgets().selector->count(), 8);
-    EXPECT_NE(p.inputWidgets().strips[7].mute, nullptr);
+    EXPECT_EQ(widgets(PanelGroup::Monitor).selector->count(), 8);
+    EXPECT_NE(widgets(PanelGroup::Input).strips[7].mute, nullptr);
     // Only the two channels that have levels and mutes count: 8 faders each, side by side
     // in Output and Input, and 8 for Monitor's one at a time.
-    EXPECT_EQ(p.stripWidth(), 414 / (16 + 16 + 8));
+    EXPECT_EQ(layout().stripWidth, 414 / (16 + 16 + 8));
     run(click(output.strips[0].mute));
     ASSERT_EQ(writes().size(), 1u);
     EXPECT_EQ(writes()[0].output.channelCount, 9) << "the counts go back as they came";
@@ -133,13 +133,13 @@ TEST_F(PanelHostile, CountsAboveTheLimitsUseTheEightThatFit) {
 TEST_F(PanelHostile, CountsBelowTheLimitsShowNothingForThem) {
     plug(CardPreset::Typical);
     card().setFault(CardFault::CountsBelowLimit);
-    MixerPanel& p = open();
-    EXPECT_EQ(p.syncSelector(), nullptr);
-    EXPECT_EQ(p.monitorWidgets().box, nullptr);
-    EXPECT_EQ(p.inputWidgets().box, nullptr);
-    EXPECT_EQ(p.outputWidgets().box, nullptr);
-    EXPECT_NE(p.inputMonitorSelector(), nullptr);
-    EXPECT_EQ(p.stripWidth(), 40);
+    open();
+    EXPECT_EQ(driver().syncSelector(), nullptr);
+    EXPECT_EQ(widgets(PanelGroup::Monitor).box, nullptr);
+    EXPECT_EQ(widgets(PanelGroup::Input).box, nullptr);
+    EXPECT_EQ(widgets(PanelGroup::Output).box, nullptr);
+    EXPECT_NE(driver().inputMonitorSelector(), nullptr);
+    EXPECT_EQ(layout().stripWidth, 40);
 }
 
 TEST_F(PanelHostile, FaderCountsBelowMinusOneMeanNoStrip) {
@@ -147,9 +147,9 @@ TEST_F(PanelHostile, FaderCountsBelowMinusOneMeanNoStrip) {
     s.output = group(1, {channel("A", 2), channel("Minus two", -2), channel("Lowest", INT16_MIN),
                          channel("B", 2)});
     plug(s);
-    MixerPanel& p = open();
-    const GroupWidgets& g = p.outputWidgets();
-    const int w = p.stripWidth();
+    open();
+    const GroupWidgets g = widgets(PanelGroup::Output);
+    const int w = layout().stripWidth;
     EXPECT_EQ(w, 50);
     for (int c : {1, 2}) {
         EXPECT_NE(g.labels[c], nullptr) << c;
@@ -164,14 +164,14 @@ TEST_F(PanelHostile, FaderCountsBelowMinusOneMeanNoStrip) {
 TEST_F(PanelHostile, NamesWithoutANulAreReadToTheEndOfTheirField) {
     plug(CardPreset::Typical);
     card().setFault(CardFault::UnterminatedNames);
-    MixerPanel& p = open();
-    const char* sync = p.syncSelector()->itemText(0);
+    open();
+    const char* sync = driver().syncSelector()->itemText(0);
     EXPECT_EQ(std::strlen(sync), 64u);
     EXPECT_EQ(std::strncmp(sync, "Internal ", 9), 0);
-    const char* channel = p.monitorWidgets().selector->itemText(1);
+    const char* channel = widgets(PanelGroup::Monitor).selector->itemText(1);
     EXPECT_EQ(std::strlen(channel), 64u);
     EXPECT_EQ(std::strncmp(channel, "Mix to Out 3/4 ", 15), 0);
-    EXPECT_EQ(std::strlen(p.inputWidgets().labels[0]->getText()), 64u);
+    EXPECT_EQ(std::strlen(widgets(PanelGroup::Input).labels[0]->getText()), 64u);
     run({});
 }
 
@@ -179,8 +179,9 @@ TEST_F(PanelHostile, EmptyRangesGiveDisabledFadersOfTheirOwnRange) {
     plug(fingerprinted(presetState(CardPreset::Typical)));
     card().setFault(CardFault::EmptyRanges);
     MixerPanel& p = open();
-    for (const GroupWidgets* g : {&p.monitorWidgets(), &p.inputWidgets(), &p.outputWidgets()})
-        for (const StripWidgets& strip : g->strips)
+    for (const GroupWidgets& g :
+         {widgets(PanelGroup::Monitor), widgets(PanelGroup::Input), widgets(PanelGroup::Output)})
+        for (const StripWidgets& strip : g.strips)
             for (TRFader* f : strip.faders) {
                 if (!f)
                     continue;
@@ -189,7 +190,7 @@ TEST_F(PanelHostile, EmptyRangesGiveDisabledFadersOfTheirOwnRange) {
                 EXPECT_EQ(f->maximum(), 1);
             }
     // Unmuting leaves them disabled, and their levels untouched in what is written.
-    const StripWidgets& muted = p.inputWidgets().strips[1];
+    const StripWidgets muted = widgets(PanelGroup::Input).strips[1];
     MixerState before{};
     run(at([&] { before = p.state(); }) + click(muted.mute));
     ASSERT_EQ(writes().size(), 1u);
@@ -206,11 +207,12 @@ TEST_F(PanelHostile, EmptyRangesGiveDisabledFadersOfTheirOwnRange) {
 TEST_F(PanelHostile, AnUnknownDisplayModeGivesEmptyGroups) {
     plug(CardPreset::Typical);
     card().setFault(CardFault::UnknownDisplayMode);
-    MixerPanel& p = open();
-    for (const GroupWidgets* g : {&p.monitorWidgets(), &p.inputWidgets(), &p.outputWidgets()}) {
-        ASSERT_NE(g->box, nullptr);
-        EXPECT_EQ(g->box->childCount(), 0);
-        EXPECT_EQ(g->box->getRect().width, 75);
+    open();
+    for (const GroupWidgets& g :
+         {widgets(PanelGroup::Monitor), widgets(PanelGroup::Input), widgets(PanelGroup::Output)}) {
+        ASSERT_NE(g.box, nullptr);
+        EXPECT_EQ(g.box->childCount(), 0);
+        EXPECT_EQ(g.box->getRect().width, 75);
     }
     run({});
 }
@@ -222,19 +224,19 @@ TEST_F(PanelHostile, VeryNarrowStripsMakeNoNegativeExtents) {
     s.input = group(1, eight);
     s.monitor = group(1, eight);
     plug(s);
-    MixerPanel& p = open();
-    ASSERT_EQ(p.stripWidth(), 414 / 192);
+    open();
+    ASSERT_EQ(layout().stripWidth, 414 / 192);
     expectNoNegativeExtents();
-    const TRFader* f = p.outputWidgets().strips[0].faders[0];
+    const TRFader* f = widgets(PanelGroup::Output).strips[0].faders[0];
     EXPECT_EQ(f->getRect().width, 0);
-    EXPECT_EQ(p.outputWidgets().strips[0].gang->getRect().width, 8 * 2 - 4);
+    EXPECT_EQ(widgets(PanelGroup::Output).strips[0].gang->getRect().width, 8 * 2 - 4);
     runAndPicture({});
 }
 
 TEST_F(PanelHostile, AHostileAnswerToAWriteIsShownAndWrittenBackAsItCame) {
     plug(fingerprinted(presetState(CardPreset::Typical)));
     MixerPanel& p = open();
-    const StripWidgets& strip = p.outputWidgets().strips[0];
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[0];
     MixerState answered{};
     run(at([&] {
             for (CardFault fault : {CardFault::CountsAboveLimit, CardFault::EmptyRanges,
@@ -265,7 +267,7 @@ TEST_F(PanelHostile, RangesThatBecomeValidLaterDoNotEnableDefaultRangeFaders) {
     plug(CardPreset::Typical);
     card().setFault(CardFault::EmptyRanges);
     MixerPanel& p = open();
-    const StripWidgets& strip = p.outputWidgets().strips[0];
+    const StripWidgets strip = widgets(PanelGroup::Output).strips[0];
     run(at([&] { card().setFault(CardFault::EmptyRanges, false); }) + click(strip.mute) +
         click(strip.mute) + at([&] {
             EXPECT_TRUE(p.state().output.channels[0].faders[0].min <

@@ -33,24 +33,24 @@ TEST_F(PanelLayout, WithoutACardOnlyTheHeaderAndTheCloseButtonShow) {
     EXPECT_EQ(frame.left, 91);
     EXPECT_EQ(frame.top, 60);
 
-    expectRect(p.closeButton(), TRRect(352, 56, 70, 20), "close button");
-    expectRect(p.headerImage(), TRRect(1, 1, 422, 41), "header");
-    EXPECT_STREQ(p.closeButton()->getText(), "Close");
+    expectRect(driver().closeButton(), TRRect(352, 56, 70, 20), "close button");
+    expectRect(driver().header(), TRRect(1, 1, 422, 41), "header");
+    EXPECT_STREQ(driver().closeButton()->getText(), "Close");
     EXPECT_EQ(p.childCount(), 2);
     EXPECT_EQ(p.device(), nullptr);
-    EXPECT_EQ(p.syncSelector(), nullptr);
-    EXPECT_EQ(p.outputWidgets().box, nullptr);
+    EXPECT_EQ(driver().syncSelector(), nullptr);
+    EXPECT_EQ(widgets(PanelGroup::Output).box, nullptr);
 
     // The close button ends the panel, which stays in the tray: the loop returns its id.
-    EXPECT_EQ(run(click(p.closeButton())), p.closeButton()->getId());
+    EXPECT_EQ(run(click(driver().closeButton())), driver().closeButton()->getId());
     EXPECT_FALSE(host::isVisible(window()));
 }
 
 TEST_F(PanelLayout, EnterAndEscapeCloseThePanel) {
     for (UINT key : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
         plug(CardPreset::Typical);
-        MixerPanel& p = open();
-        EXPECT_EQ(run({[key] { host::pressKey(key); }}), p.closeButton()->getId());
+        open();
+        EXPECT_EQ(run({[key] { host::pressKey(key); }}), driver().closeButton()->getId());
         startOver();
     }
 }
@@ -62,10 +62,10 @@ TEST_F(PanelLayout, WithACardTheClientIs280High) {
     EXPECT_EQ(client.right, size(424));
     EXPECT_EQ(client.bottom, size(280));
     EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
-    expectRect(p.closeButton(), TRRect(352, 256, 70, 20), "close button");
-    EXPECT_EQ(p.top(), 47);
-    EXPECT_EQ(p.left(), 5);
-    EXPECT_EQ(p.usableWidth(), 414);
+    expectRect(driver().closeButton(), TRRect(352, 256, 70, 20), "close button");
+    EXPECT_EQ(layout().top, 47);
+    EXPECT_EQ(layout().left, 5);
+    EXPECT_EQ(layout().usableWidth, 414);
     EXPECT_NE(p.device(), nullptr);
     EXPECT_FALSE(host::isVisible(window())) << "shown only by runModal";
 }
@@ -77,7 +77,7 @@ TEST_F(PanelLayout, WithoutResourcesThereIsNoWindowToRun) {
     EXPECT_NE(panel->device(), nullptr);
     EXPECT_EQ(panel->runModal(), 0);
     // A change still reaches the card; there is just nothing to see.
-    panel->onToggled(panel->outputWidgets().strips[0].mute);
+    panel->onToggled(widgets(PanelGroup::Output).strips[0].mute);
     EXPECT_EQ(writes().size(), 1u);
 }
 
@@ -108,7 +108,7 @@ TEST_F(PanelLayout, TheSelectorRowTakesWhatTheCardHas) {
             setSync(s, {"Internal", "S/PDIF", "Word Clock"});
         s.inputMonitorPresent = c.inputMonitor;
         plug(s);
-        MixerPanel& p = open();
+        open();
 
         const auto expectOptional = [](const TRWidget* w, const std::optional<TRRect>& r,
                                        const char* what) {
@@ -117,27 +117,29 @@ TEST_F(PanelLayout, TheSelectorRowTakesWhatTheCardHas) {
             else
                 EXPECT_EQ(w, nullptr) << what;
         };
-        expectOptional(p.syncLabel(), c.syncLabel, "sync label");
-        expectOptional(p.syncSelector(), c.syncSelector, "sync selector");
-        expectOptional(p.inputMonitorLabel(), c.inputMonitorLabel, "input monitor label");
-        expectOptional(p.inputMonitorSelector(), c.inputMonitorSelector, "input monitor selector");
-        EXPECT_EQ(p.groupTop(), c.groupTop);
-        EXPECT_EQ(p.groupHeight(), c.groupHeight);
-        expectRect(p.outputWidgets().box, TRRect(5, c.groupTop, 75, c.groupHeight), "group box");
+        expectOptional(driver().syncLabel(), c.syncLabel, "sync label");
+        expectOptional(driver().syncSelector(), c.syncSelector, "sync selector");
+        expectOptional(driver().inputMonitorLabel(), c.inputMonitorLabel, "input monitor label");
+        expectOptional(driver().inputMonitorSelector(), c.inputMonitorSelector,
+                       "input monitor selector");
+        EXPECT_EQ(layout().groupTop, c.groupTop);
+        EXPECT_EQ(layout().groupHeight, c.groupHeight);
+        expectRect(widgets(PanelGroup::Output).box, TRRect(5, c.groupTop, 75, c.groupHeight),
+                   "group box");
 
         if (c.sync) {
-            EXPECT_STREQ(p.syncLabel()->getText(), "Sync");
-            ASSERT_EQ(p.syncSelector()->count(), 3);
-            EXPECT_STREQ(p.syncSelector()->itemText(0), "Internal");
-            EXPECT_STREQ(p.syncSelector()->itemText(1), "S/PDIF");
-            EXPECT_STREQ(p.syncSelector()->itemText(2), "Word Clock");
+            EXPECT_STREQ(driver().syncLabel()->getText(), "Sync");
+            ASSERT_EQ(driver().syncSelector()->count(), 3);
+            EXPECT_STREQ(driver().syncSelector()->itemText(0), "Internal");
+            EXPECT_STREQ(driver().syncSelector()->itemText(1), "S/PDIF");
+            EXPECT_STREQ(driver().syncSelector()->itemText(2), "Word Clock");
         }
         if (c.inputMonitor) {
-            EXPECT_STREQ(p.inputMonitorLabel()->getText(), "Input monitor");
-            ASSERT_EQ(p.inputMonitorSelector()->count(), 3);
-            EXPECT_STREQ(p.inputMonitorSelector()->itemText(0), "on");
-            EXPECT_STREQ(p.inputMonitorSelector()->itemText(1), "off");
-            EXPECT_STREQ(p.inputMonitorSelector()->itemText(2), "ASIO controlled");
+            EXPECT_STREQ(driver().inputMonitorLabel()->getText(), "Input monitor");
+            ASSERT_EQ(driver().inputMonitorSelector()->count(), 3);
+            EXPECT_STREQ(driver().inputMonitorSelector()->itemText(0), "on");
+            EXPECT_STREQ(driver().inputMonitorSelector()->itemText(1), "off");
+            EXPECT_STREQ(driver().inputMonitorSelector()->itemText(2), "ASIO controlled");
         }
         startOver();
     }
@@ -156,8 +158,8 @@ TEST_F(PanelLayout, TheSyncSelectorShowsTheOneChosenSource) {
     for (const Case& c : cases) {
         s.sync.selectedMask = c.mask;
         card().setState(s);
-        MixerPanel& p = open();
-        EXPECT_EQ(p.syncSelector()->selectedIndex(), c.index) << "mask " << int(c.mask);
+        open();
+        EXPECT_EQ(driver().syncSelector()->selectedIndex(), c.index) << "mask " << int(c.mask);
         delete panel;
         panel = nullptr;
     }
@@ -177,8 +179,8 @@ TEST_F(PanelLayout, TheInputMonitorSelectorShowsTheMode) {
         s.inputMonitorAsio = c.asio;
         s.inputMonitorOn = c.on;
         card().setState(s);
-        MixerPanel& p = open();
-        EXPECT_EQ(p.inputMonitorSelector()->selectedIndex(), c.index)
+        open();
+        EXPECT_EQ(driver().inputMonitorSelector()->selectedIndex(), c.index)
             << "asio " << int(c.asio) << ", on " << int(c.on);
         delete panel;
         panel = nullptr;
@@ -208,23 +210,23 @@ TEST_F(PanelLayout, TheStripWidthSharesTheWidthAmongTheStrips) {
     };
     for (const Case& c : cases) {
         plug(c.state);
-        MixerPanel& p = open();
-        EXPECT_EQ(p.stripWidth(), c.stripWidth) << c.what;
+        open();
+        EXPECT_EQ(layout().stripWidth, c.stripWidth) << c.what;
         startOver();
     }
 }
 
 TEST_F(PanelLayout, GroupsGoFromLeftToRightInMonitorInputOutputOrder) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
+    open();
     // Four strips of 34 pixels each, 5 pixels apart.
-    expectRect(p.monitorWidgets().box, TRRect(5, 67, 136, 179), "Monitor");
-    expectRect(p.inputWidgets().box, TRRect(146, 67, 136, 179), "Input");
-    expectRect(p.outputWidgets().box, TRRect(287, 67, 136, 179), "Output");
-    EXPECT_STREQ(p.monitorWidgets().box->getText(), "Monitor");
-    EXPECT_STREQ(p.inputWidgets().box->getText(), "Input");
-    EXPECT_STREQ(p.outputWidgets().box->getText(), "Output");
-    EXPECT_EQ(p.nextGroupX(), 428);
+    expectRect(widgets(PanelGroup::Monitor).box, TRRect(5, 67, 136, 179), "Monitor");
+    expectRect(widgets(PanelGroup::Input).box, TRRect(146, 67, 136, 179), "Input");
+    expectRect(widgets(PanelGroup::Output).box, TRRect(287, 67, 136, 179), "Output");
+    EXPECT_STREQ(widgets(PanelGroup::Monitor).box->getText(), "Monitor");
+    EXPECT_STREQ(widgets(PanelGroup::Input).box->getText(), "Input");
+    EXPECT_STREQ(widgets(PanelGroup::Output).box->getText(), "Output");
+    EXPECT_EQ(layout().nextGroupX, 428);
 }
 
 TEST_F(PanelLayout, AGroupWithoutChannelsTakesNoSpace) {
@@ -234,10 +236,10 @@ TEST_F(PanelLayout, AGroupWithoutChannelsTakesNoSpace) {
         s.monitor.channelCount = count;
         s.output = group(1, {channel("Master", 2)});
         plug(s);
-        MixerPanel& p = open();
-        EXPECT_EQ(p.monitorWidgets().box, nullptr) << "channel count " << count;
+        open();
+        EXPECT_EQ(widgets(PanelGroup::Monitor).box, nullptr) << "channel count " << count;
         // Two strips of 50 are narrower than a group may be.
-        expectRect(p.outputWidgets().box, TRRect(5, 47, 100, 199), "Output");
+        expectRect(widgets(PanelGroup::Output).box, TRRect(5, 47, 100, 199), "Output");
         startOver();
     }
 }

@@ -35,21 +35,22 @@ TEST_F(PanelPicture, NotConnected) {
 
 TEST_F(PanelPicture, AfterAMute) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    expectGolden(runAndPicture(click(p.outputWidgets().strips[0].mute)), "typical-output-muted");
+    open();
+    expectGolden(runAndPicture(click(widgets(PanelGroup::Output).strips[0].mute)),
+                 "typical-output-muted");
 }
 
 TEST_F(PanelPicture, AfterAGangedMove) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[1].faders[0];
+    open();
+    TRFader* fader = widgets(PanelGroup::Output).strips[1].faders[0];
     expectGolden(runAndPicture(drag(fader, trackTop(*fader) + 20)), "typical-ganged-move");
 }
 
 TEST_F(PanelPicture, AfterAChannelSelection) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    expectGolden(runAndPicture(choose(p.monitorWidgets().selector, 1)),
+    open();
+    expectGolden(runAndPicture(choose(widgets(PanelGroup::Monitor).selector, 1)),
                  "typical-monitor-channel-2");
 }
 

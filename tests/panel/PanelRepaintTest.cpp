@@ -31,10 +31,10 @@ class PanelRepaint : public PanelTest {};
 
 TEST_F(PanelRepaint, AChangeRepaintsOnlyTheWidgetsItChanged) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    const StripWidgets& out = p.outputWidgets().strips[0];
+    open();
+    const StripWidgets out = widgets(PanelGroup::Output).strips[0];
     TRFader* fader = out.faders[0];
-    TRComboBox* sync = p.syncSelector();
+    TRComboBox* sync = driver().syncSelector();
     const TRRect& syncRect = sync->getRect();
 
     struct Case {

@@ -92,9 +92,10 @@ TEST_P(PanelScale, ADragAtTheScaleWritesWhatItWouldAt96) {
     auto dragOnce = [&](unsigned at) {
         dpi = at;
         plug(CardPreset::Typical);
-        MixerPanel& p = open();
-        TRFader* fader = p.outputWidgets().strips[0].faders[0];
-        run(drag(fader, trackTop(*fader) + 30) + click(p.outputWidgets().strips[0].mute));
+        open();
+        const GroupWidgets output = widgets(PanelGroup::Output);
+        TRFader* fader = output.strips[0].faders[0];
+        run(drag(fader, trackTop(*fader) + 30) + click(output.strips[0].mute));
         std::vector<MixerState> handed = writes();
         startOver();
         host::setMonitorDpi(0, 96);

@@ -32,11 +32,11 @@ int faderCount(const StripWidgets& strip) {
 
 TEST_F(PanelStrips, TheTypicalCardWithItsSelectorRow) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    ASSERT_EQ(p.stripWidth(), 34);
+    open();
+    ASSERT_EQ(layout().stripWidth, 34);
 
     // Monitor: one channel at a time behind a selector, four faders each.
-    const GroupWidgets& monitor = p.monitorWidgets();
+    const GroupWidgets monitor = widgets(PanelGroup::Monitor);
     EXPECT_TRUE(placedAt(monitor.selector, TRRect(7, 81, 132, 18)));
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(c);
@@ -52,13 +52,13 @@ TEST_F(PanelStrips, TheTypicalCardWithItsSelectorRow) {
     EXPECT_EQ(monitor.labels[0], nullptr);
 
     // Input: two channels side by side under their names.
-    const GroupWidgets& input = p.inputWidgets();
+    const GroupWidgets input = widgets(PanelGroup::Input);
     EXPECT_EQ(input.selector, nullptr);
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(c);
         const int x = 148 + 68 * c;
         EXPECT_TRUE(placedAt(input.labels[c], TRRect(x, 81, 75, 18)));
-        EXPECT_EQ(input.labels[c]->horizontalAlign(), 1);
+        EXPECT_EQ(input.labels[c]->horizontalAlign(), TRHorizontalAlign::Center);
         const StripWidgets& s = input.strips[c];
         EXPECT_TRUE(placedAt(s.mute, TRRect(x, 101, 50, 18)));
         EXPECT_TRUE(placedAt(s.faders[0], TRRect(x + 1, 121, 29, 100)));
@@ -69,8 +69,9 @@ TEST_F(PanelStrips, TheTypicalCardWithItsSelectorRow) {
     }
     EXPECT_STREQ(input.labels[0]->getText(), "In 1/2");
     EXPECT_STREQ(input.labels[1]->getText(), "In 3/4");
-    EXPECT_STREQ(p.outputWidgets().labels[1]->getText(), "Out 3/4");
-    EXPECT_TRUE(placedAt(p.outputWidgets().strips[1].faders[1], TRRect(392, 121, 29, 100)));
+    EXPECT_STREQ(widgets(PanelGroup::Output).labels[1]->getText(), "Out 3/4");
+    EXPECT_TRUE(
+        placedAt(widgets(PanelGroup::Output).strips[1].faders[1], TRRect(392, 121, 29, 100)));
 
     // The box holds its widgets; each strip adds Mute, the faders, then Gang.
     EXPECT_EQ(monitor.box->childCount(), 1 + 2 * (1 + 4 + 1));
@@ -100,9 +101,9 @@ TEST_F(PanelStrips, ASingleChannelStartsRightUnderTheCaption) {
         s.output = group(0, {channel("Master", c.faders)});
         s.inputMonitorPresent = c.selectorRow;
         plug(s);
-        MixerPanel& p = open();
-        ASSERT_EQ(p.stripWidth(), 50);
-        const GroupWidgets& g = p.outputWidgets();
+        open();
+        ASSERT_EQ(layout().stripWidth, 50);
+        const GroupWidgets g = widgets(PanelGroup::Output);
         EXPECT_EQ(g.selector, nullptr);
         EXPECT_EQ(g.labels[0], nullptr);
         const StripWidgets& strip = g.strips[0];
@@ -126,11 +127,11 @@ TEST_F(PanelStrips, SideBySideALoneFaderTakesTwoWidthsNextToWiderChannels) {
     MixerState s{};
     s.output = group(1, {channel("L", 2), channel("Solo", 1), channel("R", 2), channel("-1", -1)});
     plug(s);
-    MixerPanel& p = open();
+    open();
     // 2 + 2 + 2 + 2 strips.
-    const int w = p.stripWidth();
+    const int w = layout().stripWidth;
     ASSERT_EQ(w, 50);
-    const GroupWidgets& g = p.outputWidgets();
+    const GroupWidgets g = widgets(PanelGroup::Output);
     const int x0 = 7;
     const int starts[] = {x0, x0 + 2 * w, x0 + 4 * w, x0 + 6 * w};
     for (int c = 0; c < 4; ++c) {
@@ -144,23 +145,42 @@ TEST_F(PanelStrips, SideBySideALoneFaderTakesTwoWidthsNextToWiderChannels) {
     EXPECT_EQ(g.strips[1].gang, nullptr);
 }
 
-TEST_F(PanelStrips, SideBySideWithOnlyLoneFadersEachTakesOneWidth) {
+// The group counts two strip widths for each lone fader; each channel's strip lies in its
+// own two, so that names, Mute buttons and faders of neighbours do not run together.
+TEST_F(PanelStrips, SideBySideWithOnlyLoneFadersEachTakesTheTwoWidthsCountedForIt) {
     MixerState s{};
-    s.output = group(1, {channel("A", 1), channel("B", 1), channel("C", 1)});
+    s.output = group(1, {channel("A", 1), channel("B", 1), channel("C", -1)});
     plug(s);
-    MixerPanel& p = open();
-    const int w = p.stripWidth();
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(p.outputWidgets().strips[c].mute->getRect().x, 7 + c * w) << c;
+    open();
+    const int w = layout().stripWidth;
+    ASSERT_EQ(w, 50);
+    const GroupWidgets g = widgets(PanelGroup::Output);
+    EXPECT_EQ(g.box->getRect(), TRRect(5, 47, 6 * w, 199));
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(g.labels[c]->getRect().x, 7 + 2 * c * w);
+        EXPECT_EQ(g.strips[c].mute->getRect().x, 7 + 2 * c * w);
+        EXPECT_EQ(g.strips[c].faders[0]->getRect().x, 7 + 2 * c * w + 1 + 12);
+    }
+    const std::vector<TRWidget*> all = subtree(g.box);
+    ASSERT_EQ(all.size(), 3u * 3u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const TRRect& a = all[i]->getRect();
+        EXPECT_TRUE(g.box->getRect().contains(a.x, a.y) &&
+                    g.box->getRect().contains(a.right() - 1, a.bottom() - 1))
+            << "widget " << i << " leaves the box";
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(a.intersects(all[j]->getRect())) << "widgets " << i << " and " << j;
+    }
 }
 
 TEST_F(PanelStrips, AChannelWithoutFadersKeepsItsNameButNoStrip) {
     MixerState s{};
     s.output = group(1, {channel("A", 2), channel("Nothing", 0), channel("B", 2)});
     plug(s);
-    MixerPanel& p = open();
-    const GroupWidgets& g = p.outputWidgets();
-    const int w = p.stripWidth();
+    open();
+    const GroupWidgets g = widgets(PanelGroup::Output);
+    const int w = layout().stripWidth;
     ASSERT_NE(g.labels[1], nullptr);
     EXPECT_STREQ(g.labels[1]->getText(), "Nothing");
     EXPECT_EQ(g.labels[1]->getRect().x, 7 + 2 * w);
@@ -199,9 +219,9 @@ TEST_F(PanelStrips, TheGangCaptionDependsOnTheGangWidth) {
         if (!rest.empty())
             s.input = group(1, rest);
         plug(s);
-        MixerPanel& p = open();
-        EXPECT_EQ(p.stripWidth(), c.stripWidth);
-        const TRToggleButton* gang = p.outputWidgets().strips[0].gang;
+        open();
+        EXPECT_EQ(layout().stripWidth, c.stripWidth);
+        const TRToggleButton* gang = widgets(PanelGroup::Output).strips[0].gang;
         ASSERT_NE(gang, nullptr);
         EXPECT_EQ(gang->getRect().width, c.gangWidth);
         EXPECT_STREQ(const_cast<TRToggleButton*>(gang)->getText(), c.caption);
@@ -211,14 +231,14 @@ TEST_F(PanelStrips, TheGangCaptionDependsOnTheGangWidth) {
 
 TEST_F(PanelStrips, FadersTakeTheirRangeAndATickStepForIt) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    const TRFader* gain = p.inputWidgets().strips[0].faders[0];
+    open();
+    const TRFader* gain = widgets(PanelGroup::Input).strips[0].faders[0];
     EXPECT_EQ(gain->minimum(), 0);
     EXPECT_EQ(gain->maximum(), 127);
     EXPECT_EQ(gain->tickStep(), 8);
     EXPECT_EQ(gain->value(), 100);
     EXPECT_FALSE(gain->isTracking()) << "one write per drag";
-    const TRFader* level = p.outputWidgets().strips[0].faders[1];
+    const TRFader* level = widgets(PanelGroup::Output).strips[0].faders[1];
     EXPECT_EQ(level->minimum(), -1440);
     EXPECT_EQ(level->maximum(), 60);
     EXPECT_EQ(level->tickStep(), 128);
@@ -230,9 +250,9 @@ TEST_F(PanelStrips, WithoutLevelsTheFadersAreDisabledWithTheirOwnRange) {
     s.output.channels[0].levelAvailable = 0;
     s.output.channels[1].muteAvailable = 0;
     plug(s);
-    MixerPanel& p = open();
+    open();
     run({});
-    const StripWidgets& noLevel = p.outputWidgets().strips[0];
+    const StripWidgets noLevel = widgets(PanelGroup::Output).strips[0];
     for (int k = 0; k < 2; ++k) {
         const TRFader* f = noLevel.faders[k];
         EXPECT_FALSE(f->isEnabled());
@@ -242,7 +262,7 @@ TEST_F(PanelStrips, WithoutLevelsTheFadersAreDisabledWithTheirOwnRange) {
         EXPECT_EQ(f->value(), 0);
     }
     EXPECT_TRUE(noLevel.mute->isEnabled());
-    const StripWidgets& noMute = p.outputWidgets().strips[1];
+    const StripWidgets noMute = widgets(PanelGroup::Output).strips[1];
     EXPECT_FALSE(noMute.mute->isEnabled());
     EXPECT_TRUE(noMute.mute->isVisible());
     EXPECT_TRUE(noMute.faders[0]->isEnabled());
@@ -253,8 +273,8 @@ TEST_F(PanelStrips, OneAtATimeTheStripsLieOnTopOfEachOther) {
     s.monitor = group(0, {channel("First", 3), channel("Second", 2), channel("Third", 3)});
     s.monitor.selectedMask = 2;
     plug(s);
-    MixerPanel& p = open();
-    const GroupWidgets& g = p.monitorWidgets();
+    open();
+    const GroupWidgets g = widgets(PanelGroup::Monitor);
     ASSERT_EQ(g.selector->count(), 3);
     EXPECT_STREQ(g.selector->itemText(0), "First");
     EXPECT_STREQ(g.selector->itemText(1), "Second");
@@ -277,8 +297,8 @@ TEST_F(PanelStrips, OneAtATimeWithoutAValidChoiceNothingShows) {
         s.monitor = group(0, {channel("First", 2), channel("Second", 2), channel("Third", 2)});
         s.monitor.selectedMask = mask;
         plug(s);
-        MixerPanel& p = open();
-        const GroupWidgets& g = p.monitorWidgets();
+        open();
+        const GroupWidgets g = widgets(PanelGroup::Monitor);
         // Bit 3 names a fourth channel the group does not have.
         EXPECT_EQ(g.selector->selectedIndex(), mask == 8 ? 3 : -1);
         EXPECT_STREQ(g.selector->itemText(g.selector->selectedIndex()), "");
@@ -295,8 +315,8 @@ TEST_F(PanelStrips, AnUnknownDisplayModeLeavesTheBoxEmpty) {
     MixerState s{};
     s.output = group(5, {channel("A", 2), channel("B", 2)});
     plug(s);
-    MixerPanel& p = open();
-    const GroupWidgets& g = p.outputWidgets();
+    open();
+    const GroupWidgets g = widgets(PanelGroup::Output);
     ASSERT_NE(g.box, nullptr);
     EXPECT_EQ(g.box->childCount(), 0);
     EXPECT_EQ(g.box->getRect().width, 75);

@@ -67,9 +67,9 @@ TEST_P(PanelWheel, Turns) {
     for (FaderLevel& level : state.output.channels[0].faders)
         level.value = int16_t((level.min + level.max) / 2);
     plug(state);
-    MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[0].faders[0];
-    TRComboBox* sync = p.syncSelector();
+    open();
+    TRFader* fader = widgets(PanelGroup::Output).strips[0].faders[0];
+    TRComboBox* sync = driver().syncSelector();
     ASSERT_NE(sync, nullptr);
     int valueBefore = 0, choiceBefore = 0;
     size_t writesBefore = 0;
@@ -91,7 +91,7 @@ TEST_P(PanelWheel, Turns) {
         steps.push_back([&, delta] {
             const TRRect r = c.over == Over::Fader          ? fader->getRect()
                              : c.over == Over::SyncSelector ? sync->getRect()
-                                                            : p.headerImage()->getRect();
+                                                            : driver().header()->getRect();
             wheelAt(r.x + 3, r.centerY(), delta);
         });
     run(steps);
@@ -123,8 +123,8 @@ class PanelWheelAndKeys : public PanelTest {};
 // down, the k-th from the top: every tick position, the pointer resting on the fader.
 TEST_F(PanelWheelAndKeys, ReachEveryTickPositionWithoutThePointerLeavingTheFader) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    TRFader* fader = p.outputWidgets().strips[0].faders[0];
+    open();
+    TRFader* fader = widgets(PanelGroup::Output).strips[0].faders[0];
     const int step = fader->tickStep();
     ASSERT_GT(step, 0);
     const int ticks = (fader->maximum() - fader->minimum()) / step;
@@ -152,8 +152,8 @@ TEST_F(PanelWheelAndKeys, ReachEveryTickPositionWithoutThePointerLeavingTheFader
 // and nothing is written.
 TEST_F(PanelWheelAndKeys, TheWheelOverAnOpenListLeavesTheChoice) {
     plug(CardPreset::Typical);
-    MixerPanel& p = open();
-    TRComboBox* sync = p.syncSelector();
+    open();
+    TRComboBox* sync = driver().syncSelector();
     int choice = -1;
     size_t written = 0;
     run({[&] {

@@ -3,6 +3,7 @@
 
 #include "platform/host/HostDesktop.h"
 #include "platform/host/HostGdi.h"
+#include "tests/support/LeakGuard.h"
 
 #include "BmpFile.h"
 #include "StreamFixture.h"
@@ -77,12 +78,12 @@ class BitmapGdi : public ::testing::Test {
 protected:
     void SetUp() override {
         host::reset();
-        before_ = host::gdiCounts();
+        leaks_.start();
     }
-    void TearDown() override { EXPECT_TRUE(host::gdiCounts() == before_) << "GDI objects left"; }
+    void TearDown() override { leaks_.expectNothingLeft(); }
 
 private:
-    host::GdiCounts before_;
+    testsupport::LeakGuard leaks_;
 };
 
 TEST_F(BitmapGdi, DrawPutsTheTopLeftCornerOnTheRectangle) {

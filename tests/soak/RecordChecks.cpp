@@ -1,5 +1,6 @@
 #include "RecordChecks.h"
 
+#include "device/MixerRecord.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRGroupBox.h"
@@ -7,6 +8,8 @@
 #include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
+#include "tests/support/RecordFields.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,36 +20,33 @@ namespace soak {
 
 namespace {
 
-// The record read as the driver means it, written here apart from the panel so that the
-// checks do not share the panel's mistakes.
+// The record read as the driver contract says; which widgets it should give is worked out
+// here apart from the panel, so that the checks do not share the panel's mistakes.
 int slots(int32_t count) {
-    return std::clamp<int32_t>(count, 0, 8);
+    return mixerrecord::clampToSlots(count);
 }
 
 int fadersOf(const MixerChannel& channel) {
-    return channel.faderCount == -1 ? 1 : slots(channel.faderCount);
+    return mixerrecord::usedFaders(channel);
 }
 
 int indexOfMask(uint8_t mask) {
-    for (int i = 0; i < 8; ++i)
-        if (mask == 1u << i)
-            return i;
-    return -1;
+    return mixerrecord::maskIndex(mask);
 }
 
 std::string nameText(const char (&field)[64]) {
     return std::string(field, strnlen(field, sizeof field));
 }
 
-struct GroupView {
+struct NamedGroup {
     const char* name;
     MixerGroup MixerState::*record;
-    const GroupWidgets& (MixerPanel::*widgets)() const;
+    PanelGroup group;
 };
 
-const GroupView kGroups[] = {{"output", &MixerState::output, &MixerPanel::outputWidgets},
-                             {"input", &MixerState::input, &MixerPanel::inputWidgets},
-                             {"monitor", &MixerState::monitor, &MixerPanel::monitorWidgets}};
+const NamedGroup kGroups[] = {{"output", &MixerState::output, PanelGroup::Output},
+                              {"input", &MixerState::input, PanelGroup::Input},
+                              {"monitor", &MixerState::monitor, PanelGroup::Monitor}};
 
 // The channels whose strips take input: all of a side-by-side group, the one shown of a
 // one-at-a-time group, the only one of a group of one; none for another display mode.
@@ -92,7 +92,7 @@ RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout) {
         mask.own(&held.inputMonitorAsio, 1);
         mask.own(&held.inputMonitorOn, 1);
     }
-    for (const GroupView& view : kGroups) {
+    for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = held.*view.record;
         if (slots(group.channelCount) > 1 && group.displayMode == 0)
             mask.own(&group.selectedMask, 1);
@@ -119,82 +119,6 @@ RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout) {
     return mask.bytes;
 }
 
-std::string fieldAt(size_t offset) {
-    char text[96];
-    const auto inGroup = [&](const char* name, size_t at) {
-        if (at < offsetof(MixerGroup, channels)) {
-            const char* field = at < 4                                     ? "channelCount"
-                                : at < 8                                   ? "displayMode"
-                                : at == offsetof(MixerGroup, selectedMask) ? "selectedMask"
-                                                                           : "reserved";
-            std::snprintf(text, sizeof text, "%s.%s", name, field);
-            return std::string(text);
-        }
-        at -= offsetof(MixerGroup, channels);
-        const size_t c = at / sizeof(MixerChannel);
-        at %= sizeof(MixerChannel);
-        if (at >= offsetof(MixerChannel, faders)) {
-            at -= offsetof(MixerChannel, faders);
-            const char* parts[] = {"min", "value", "max"};
-            std::snprintf(text, sizeof text, "%s.channels[%zu].faders[%zu].%s", name, c,
-                          at / sizeof(FaderLevel), parts[at % sizeof(FaderLevel) / 2]);
-            return std::string(text);
-        }
-        struct Field {
-            size_t at;
-            const char* name;
-        };
-        const Field fields[] = {{offsetof(MixerChannel, name), "name"},
-                                {offsetof(MixerChannel, faderCount), "faderCount"},
-                                {offsetof(MixerChannel, muteAvailable), "muteAvailable"},
-                                {offsetof(MixerChannel, reserved67), "reserved"},
-                                {offsetof(MixerChannel, muteOn), "muteOn"},
-                                {offsetof(MixerChannel, levelAvailable), "levelAvailable"},
-                                {offsetof(MixerChannel, gangOff), "gangOff"},
-                                {offsetof(MixerChannel, reserved73), "reserved"}};
-        const Field* field = fields;
-        for (const Field& f : fields)
-            if (f.at <= at)
-                field = &f;
-        if (field == fields)
-            std::snprintf(text, sizeof text, "%s.channels[%zu].name[%zu]", name, c, at);
-        else
-            std::snprintf(text, sizeof text, "%s.channels[%zu].%s", name, c, field->name);
-        return std::string(text);
-    };
-
-    if (offset < offsetof(MixerState, input))
-        return inGroup("output", offset);
-    if (offset < offsetof(MixerState, sync))
-        return inGroup("input", offset - offsetof(MixerState, input));
-    if (offset < offsetof(MixerState, monitor)) {
-        size_t at = offset - offsetof(MixerState, sync);
-        if (at < offsetof(MixerSync, selectedMask))
-            return "sync.count";
-        if (at == offsetof(MixerSync, selectedMask))
-            return "sync.selectedMask";
-        if (at >= offsetof(MixerSync, reserved))
-            return "sync.reserved";
-        at -= offsetof(MixerSync, names);
-        std::snprintf(text, sizeof text, "sync.names[%zu][%zu]", at / 64, at % 64);
-        return std::string(text);
-    }
-    if (offset < offsetof(MixerState, inputMonitorPresent))
-        return inGroup("monitor", offset - offsetof(MixerState, monitor));
-    switch (offset) {
-    case offsetof(MixerState, inputMonitorPresent):
-        return "inputMonitorPresent";
-    case offsetof(MixerState, inputMonitorAsio):
-        return "inputMonitorAsio";
-    case offsetof(MixerState, inputMonitorOn):
-        return "inputMonitorOn";
-    case offsetof(MixerState, writeMark):
-        return "writeMark";
-    default:
-        return offset < kRecordSize ? "reserved" : "past the record";
-    }
-}
-
 std::vector<std::string> foreignChanges(const MixerState& written, const MixerState& held,
                                         const MixerState* layout) {
     const RecordMask owned = panelOwnedBytes(held, layout);
@@ -206,7 +130,7 @@ std::vector<std::string> foreignChanges(const MixerState& written, const MixerSt
             continue;
         char text[160];
         std::snprintf(text, sizeof text, "byte %zu (%s) written as %d, the card's is %d", i,
-                      fieldAt(i).c_str(), w[i], h[i]);
+                      testsupport::fieldAt(i).c_str(), w[i], h[i]);
         changes.push_back(text);
     }
     if (written.writeMark != 0)
@@ -255,18 +179,20 @@ void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layou
     std::vector<std::string> sources;
     for (int i = 0; i < slots(layout.sync.count); ++i)
         sources.push_back(nameText(layout.sync.names[i]));
-    compareItems(d, panel.syncSelector(), sources, "sync");
-    d.expect((panel.syncLabel() != nullptr) == !sources.empty(), "sync label");
+    compareItems(d, PanelDriver(panel).syncSelector(), sources, "sync");
+    d.expect((PanelDriver(panel).syncLabel() != nullptr) == !sources.empty(), "sync label");
     const bool monitorSwitch = layout.inputMonitorPresent != 0;
-    d.expect((panel.inputMonitorSelector() != nullptr) == monitorSwitch, "input monitor selector");
-    d.expect((panel.inputMonitorLabel() != nullptr) == monitorSwitch, "input monitor label");
+    d.expect((PanelDriver(panel).inputMonitorSelector() != nullptr) == monitorSwitch,
+             "input monitor selector");
+    d.expect((PanelDriver(panel).inputMonitorLabel() != nullptr) == monitorSwitch,
+             "input monitor label");
     if (monitorSwitch)
-        compareItems(d, panel.inputMonitorSelector(), {"on", "off", "ASIO controlled"},
+        compareItems(d, PanelDriver(panel).inputMonitorSelector(), {"on", "off", "ASIO controlled"},
                      "input monitor");
 
-    for (const GroupView& view : kGroups) {
+    for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = layout.*view.record;
-        const GroupWidgets& widgets = (panel.*view.widgets)();
+        const GroupWidgets widgets = PanelDriver(panel).group(view.group);
         const int channels = slots(group.channelCount);
         d.expect((widgets.box != nullptr) == (channels > 0), std::string(view.name) + " box");
         const bool stacked = channels > 1 && group.displayMode == 0;
@@ -343,15 +269,15 @@ void hidden(Differences& d, const StripWidgets& strip, const std::string& name) 
 // What the last refresh put on the widgets that exist.
 void compareState(Differences& d, MixerPanel& panel, const std::vector<const TRFader*>& skipped) {
     const MixerState& s = panel.state();
-    if (TRComboBox* sync = panel.syncSelector())
+    if (TRComboBox* sync = PanelDriver(panel).syncSelector())
         d.expectEqual(sync->selectedIndex(), indexOfMask(s.sync.selectedMask), "sync selection");
-    if (TRComboBox* monitor = panel.inputMonitorSelector()) {
+    if (TRComboBox* monitor = PanelDriver(panel).inputMonitorSelector()) {
         const int meant = s.inputMonitorAsio != 0 ? 2 : s.inputMonitorOn != 0 ? 0 : 1;
         d.expectEqual(monitor->selectedIndex(), meant, "input monitor selection");
     }
-    for (const GroupView& view : kGroups) {
+    for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = s.*view.record;
-        const GroupWidgets& widgets = (panel.*view.widgets)();
+        const GroupWidgets widgets = PanelDriver(panel).group(view.group);
         const int channels = slots(group.channelCount);
         if (channels == 1 || (channels > 1 && group.displayMode == 1)) {
             for (int c = 0; c < channels; ++c)

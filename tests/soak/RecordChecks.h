@@ -24,9 +24,6 @@ constexpr size_t kRecordSize = sizeof(MixerState);
 using RecordMask = std::array<bool, kRecordSize>;
 RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout = nullptr);
 
-// The field a byte belongs to: "monitor.channels[3].faders[2].value", "sync.names[5][17]".
-std::string fieldAt(size_t offset);
-
 // Every way the written record departs from the one the panel held, one line each: bytes
 // the panel does not own that changed, and a write mark that is not 0.
 std::vector<std::string> foreignChanges(const MixerState& written, const MixerState& held,

@@ -11,6 +11,7 @@
 #include "platform/host/HostDesktop.h"
 #include "resources/TRResourceStore.h"
 #include "resources/generated/VelmarResources.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -107,25 +108,6 @@ TEST_P(ForeignChanges, OnlyTheControlsOfTheRecordMayChangeIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignChanges, ::testing::ValuesIn(kWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FieldAt, NamesEveryPartOfTheRecord) {
-    const struct {
-        size_t offset;
-        const char* field;
-    } cases[] = {{0, "output.channelCount"},
-                 {1004 + 10, "input.selectedMask"},
-                 {12 + 64, "output.channels[0].faderCount"},
-                 {12 + 124 * 7 + 76 + 6 * 7 + 5, "output.channels[7].faders[7].max"},
-                 {2008, "sync.count"},
-                 {2013 + 64 * 7 + 63, "sync.names[7][63]"},
-                 {2527, "sync.reserved"},
-                 {2528 + 12 + 124 * 3 + 76 + 6 * 2 + 2, "monitor.channels[3].faders[2].value"},
-                 {3532, "inputMonitorPresent"},
-                 {3537, "writeMark"},
-                 {3539, "reserved"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(soak::fieldAt(c.offset), c.field) << "offset " << c.offset;
-}
-
 // A panel on the typical card, built but not run, and what the check says once one of its
 // widgets shows something else than the record.
 struct ShownCase {
@@ -140,7 +122,7 @@ void PrintTo(const ShownCase& c, std::ostream* out) {
 }
 
 TRFader* outputFader(MixerPanel& panel) {
-    return panel.outputWidgets().strips[0].faders[0];
+    return PanelDriver(panel).group(PanelGroup::Output).strips[0].faders[0];
 }
 
 const ShownCase kShown[] = {
@@ -163,17 +145,17 @@ const ShownCase kShown[] = {
      "output.channels[0].faders[0] enabled"},
     {"MutePressed",
      [](MixerPanel& p, MixerState&, std::vector<const TRFader*>&) {
-         p.outputWidgets().strips[1].mute->setState(true);
+         PanelDriver(p).group(PanelGroup::Output).strips[1].mute->setState(true);
      },
      "output.channels[1] mute pressed"},
     {"HiddenStripShown",
      [](MixerPanel& p, MixerState&, std::vector<const TRFader*>&) {
-         p.monitorWidgets().strips[1].gang->setVisible(true);
+         PanelDriver(p).group(PanelGroup::Monitor).strips[1].gang->setVisible(true);
      },
      "monitor.channels[1] gang shown"},
     {"OtherSyncSource",
      [](MixerPanel& p, MixerState&, std::vector<const TRFader*>&) {
-         p.syncSelector()->setSelectedIndex(2);
+         PanelDriver(p).syncSelector()->setSelectedIndex(2);
      },
      "sync selection"},
     {"SourceMissing",

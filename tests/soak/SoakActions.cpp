@@ -2,11 +2,13 @@
 #include "SoakSession.h"
 
 #include "SoakProgram.h"
+#include "device/MixerRecord.h"
 #include "gui/TRArrowButton.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
 #include "gui/TRListPopup.h"
 #include "platform/win32.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <string>
 #include <vector>
@@ -218,10 +220,8 @@ POINT Session::onAWidget(MixerPanel& panel, bool& found) {
     found = w != nullptr;
     if (!w)
         return POINT{};
-    if (auto* fader = dynamic_cast<TRFader*>(w); fader && random_.percent(50)) {
-        const TRRect& knob = fader->knobRect();
-        return POINT{knob.centerX(), knob.centerY()};
-    }
+    if (auto* fader = dynamic_cast<TRFader*>(w); fader && random_.percent(50))
+        return PanelDriver::knobCentre(*fader);
     const TRRect& r = w->getRect();
     return POINT{r.x + random_.below(r.width), r.y + random_.below(r.height)};
 }
@@ -338,7 +338,7 @@ std::string Session::planDrag(MixerPanel& panel) {
     if (held_[0])
         return release(panel.getWindow(), panel, host::MouseButton::Left);
     const TRRect& r = fader->getRect();
-    const POINT knob{fader->knobRect().centerX(), fader->knobRect().centerY()};
+    const POINT knob = PanelDriver::knobCentre(*fader);
     const POINT half{knob.x + random_.between(-3, 3), (knob.y + r.y + r.height / 2) / 2};
     const POINT end{knob.x + random_.between(-30, 30), random_.between(r.y - 20, r.bottom() + 20)};
     host::mouseDown(panel.getWindow(), knob.x, knob.y);
@@ -371,10 +371,10 @@ std::string Session::planChoice(MixerPanel& panel) {
         return typeKey();
     if (held_[0])
         return release(panel.getWindow(), panel, host::MouseButton::Left);
-    TRArrowButton* arrow = combo->arrowButton();
+    const TRArrowButton* arrow = combo->arrowButton();
     const TRRect& r = arrow ? arrow->getRect() : combo->getRect();
     const POINT p{r.centerX(), r.centerY()};
-    host::click(panel.getWindow(), p.x, p.y);
+    PanelDriver(panel).openList(combo);
     plan_.push_back([this] {
         MixerPanel* now = openPanel();
         if (!now)
@@ -384,9 +384,8 @@ std::string Session::planChoice(MixerPanel& panel) {
             if (!list || !list->isVisible())
                 continue;
             const TRRect& box = list->getRect();
-            const int row = list->rowHeight();
-            const POINT p{box.x + random_.below(box.width),
-                          box.y + random_.between(-1, 9) * row + row / 2};
+            const int x = box.x + random_.below(box.width);
+            const POINT p{x, PanelDriver::listRowCentre(*c, random_.between(-1, 9))->y};
             host::click(now->getWindow(), p.x, p.y);
             return at("click in the open list at", p);
         }
@@ -459,14 +458,12 @@ std::string Session::turnKnob() {
     MixerState state = card->state();
     MixerGroup* groups[] = {&state.output, &state.input, &state.monitor};
     MixerGroup& group = *groups[random_.below(3)];
-    const int channels = group.channelCount < 1   ? 0
-                         : group.channelCount > 8 ? 8
-                                                  : group.channelCount;
+    const int channels = mixerrecord::usedChannels(group);
     if (channels == 0)
         return "turn a knob on card " + std::to_string(devnode) + ", which has none";
     const int c = random_.below(channels);
     MixerChannel& channel = group.channels[c];
-    FaderLevel& level = channel.faders[random_.below(8)];
+    FaderLevel& level = channel.faders[random_.below(mixerrecord::kSlots)];
     if (level.min < level.max)
         level.value = static_cast<int16_t>(random_.between(level.min, level.max));
     if (channel.muteAvailable && random_.percent(30))

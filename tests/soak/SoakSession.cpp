@@ -2,12 +2,13 @@
 
 #include "RecordChecks.h"
 #include "SoakProgram.h"
-#include "base/TRObject.h"
 #include "device/TRDevice.h"
 #include "device/TRDeviceManager.h"
 #include "gui/TRFader.h"
 #include "gui/TRModalDialog.h"
 #include "platform/win32.h"
+#include "tests/support/RecordFields.h"
+#include "tools/paneldriver/PanelDriver.h"
 
 #include <cctype>
 #include <cerrno>
@@ -15,7 +16,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
 namespace soak {
@@ -34,10 +34,9 @@ int panelWindows() {
     return n;
 }
 
-bool isFaderOf(const MixerPanel& panel, const TRFader* fader) {
-    for (const GroupWidgets* g :
-         {&panel.monitorWidgets(), &panel.inputWidgets(), &panel.outputWidgets()})
-        for (const StripWidgets& strip : g->strips)
+bool isFaderOf(MixerPanel& panel, const TRFader* fader) {
+    for (PanelGroup which : kPanelGroups)
+        for (const StripWidgets& strip : PanelDriver(panel).group(which).strips)
             for (const TRFader* f : strip.faders)
                 if (f && f == fader)
                     return true;
@@ -99,18 +98,6 @@ int Random::below(int n) {
     return n < 2 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n));
 }
 
-Session::Accounts Session::Accounts::now() {
-    Accounts a;
-    a.windows = host::liveWindowCount();
-    a.gdi = host::gdiCounts();
-    a.menus = host::liveMenus();
-    a.trayIcons = host::trayIcons().size();
-    a.deviceHandles = host::openDeviceHandles();
-    a.deviceInfoSets = host::openDeviceInfoSets();
-    a.objects = TRObject::liveObjects();
-    return a;
-}
-
 Session::Session(const Settings& settings) : settings_(settings), random_(settings.seed) {
     outcome_.digest = 0xCBF29CE484222325ull;
 }
@@ -139,7 +126,7 @@ void Session::freshDesktop() {
     devnodeEvents_ = false;
     held_[0] = held_[1] = spaceHeld_ = false; // the reset let go of every button and key
     note(plug(VirtualCard(CardPreset::Largest), "largest") + " on a fresh desktop");
-    before_ = Accounts::now();
+    before_ = testsupport::Holdings::now();
 }
 
 void Session::runProgram() {
@@ -335,17 +322,11 @@ void Session::checkPanel(MixerPanel& panel,
                 isFaderOf(panel, start_.dragged))
                 stranded_.push_back(start_.dragged);
         }
-        if (std::memcmp(&panel.state(), &expected, kRecordSize) != 0) {
-            const auto* a = reinterpret_cast<const unsigned char*>(&panel.state());
-            const auto* b = reinterpret_cast<const unsigned char*>(&expected);
-            int reported = 0;
-            for (size_t i = 0; i < kRecordSize && reported < 8; ++i)
-                if (a[i] != b[i]) {
-                    fail("the panel holds " + fieldAt(i) + " byte as " + std::to_string(a[i]) +
-                         ", the card answered " + std::to_string(b[i]));
-                    ++reported;
-                }
-        }
+        const std::vector<std::string> departures =
+            testsupport::recordDifferences(expected, panel.state());
+        for (size_t i = 0; i < departures.size() && i < 8; ++i)
+            fail("the panel's record departs from the card's answer in " + departures[i] +
+                 " (the card's -> the panel's)");
     } else {
         layout_.reset();
         stranded_.clear();
@@ -361,11 +342,11 @@ void Session::checkPanel(MixerPanel& panel,
 }
 
 void Session::checkClosed() {
-    Accounts expected = before_;
+    testsupport::Holdings expected = before_;
     expected.windows += 1; // the tray window
     expected.menus += 1;
     expected.trayIcons += 1;
-    const Accounts now = Accounts::now();
+    const testsupport::Holdings now = testsupport::Holdings::now();
     // What the program keeps while it sits in the tray is learnt at the first close of a
     // run; every later close must come back to it.
     if (!inTray_)
@@ -378,32 +359,13 @@ void Session::checkClosed() {
 void Session::checkEnded() {
     if (XApplication::instance() || XApplication::isRunning())
         fail("the application object outlived the program");
-    compareAccounts(Accounts::now(), before_, "after the program ended");
+    compareAccounts(testsupport::Holdings::now(), before_, "after the program ended");
 }
 
-void Session::compareAccounts(const Accounts& now, const Accounts& expected, const char* when) {
-    const auto compare = [&](long long have, long long want, const char* what) {
-        if (have != want)
-            fail(std::string(when) + ": " + std::to_string(have) + " " + what + ", expected " +
-                 std::to_string(want));
-    };
-    compare(now.windows, expected.windows, "windows");
-    compare(now.gdi.pens, expected.gdi.pens, "pens");
-    compare(now.gdi.brushes, expected.gdi.brushes, "brushes");
-    compare(now.gdi.fonts, expected.gdi.fonts, "fonts");
-    compare(now.gdi.bitmaps, expected.gdi.bitmaps, "bitmaps");
-    compare(now.gdi.icons, expected.gdi.icons, "icons");
-    compare(now.gdi.dcs, expected.gdi.dcs, "device contexts");
-    compare(now.menus, expected.menus, "menus");
-    compare(static_cast<long long>(now.trayIcons), static_cast<long long>(expected.trayIcons),
-            "tray icons");
-    compare(static_cast<long long>(now.deviceHandles),
-            static_cast<long long>(expected.deviceHandles), "device handles");
-    compare(static_cast<long long>(now.deviceInfoSets),
-            static_cast<long long>(expected.deviceInfoSets), "device information sets");
-    compare(now.objects, expected.objects,
-            "library objects (widgets, list items, devices, "
-            "resource entries, strings)");
+void Session::compareAccounts(const testsupport::Holdings& now,
+                              const testsupport::Holdings& expected, const char* when) {
+    for (const std::string& line : testsupport::differences(now, expected))
+        fail(std::string(when) + ": " + line);
 }
 
 void Session::fail(const std::string& what) {

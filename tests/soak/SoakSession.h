@@ -14,6 +14,7 @@
 #include "card/VirtualCard.h"
 #include "device/MixerState.h"
 #include "platform/host/HostDesktop.h"
+#include "tests/support/LeakGuard.h"
 
 #include <cstdint>
 #include <deque>
@@ -80,17 +81,6 @@ public:
     Outcome run();
 
 private:
-    // What the desktop holds that a program could leak.
-    struct Accounts {
-        int windows = 0;
-        host::GdiCounts gdi;
-        int menus = 0;
-        size_t trayIcons = 0;
-        size_t deviceHandles = 0;
-        size_t deviceInfoSets = 0;
-        int32_t objects = 0;
-        static Accounts now();
-    };
     // What the cards and the panel were at the start of a step.
     struct StepStart {
         MixerPanel* panel = nullptr;
@@ -115,7 +105,8 @@ private:
     void checkDevices(MixerPanel& panel);
     void checkClosed();
     void checkEnded();
-    void compareAccounts(const Accounts& now, const Accounts& expected, const char* when);
+    void compareAccounts(const testsupport::Holdings& now, const testsupport::Holdings& expected,
+                         const char* when);
     void fail(const std::string& what);
     void note(const std::string& action);
     void mix(const void* bytes, size_t size);
@@ -147,8 +138,8 @@ private:
     bool exitAsked_ = false;
     int idleAfterExit_ = 0;
 
-    Accounts before_;
-    std::optional<Accounts> inTray_; // a run's accounts with the panel closed
+    testsupport::Holdings before_;
+    std::optional<testsupport::Holdings> inTray_; // a run's accounts with the panel closed
     StepStart start_;
     std::map<DWORD, VirtualCard> shadows_; // each plugged card as the step found it
     std::vector<MixerState> pulled_;       // cards pulled out, to be plugged back

@@ -61,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"SyncSourceNone",
                [](MixerState& s) { s.sync.selectedMask = 0; },
                {"Sync source: Internal -> none"}},
+        // Several bits name no source and no channel, as the panel's selectors show them.
+        Change{"SyncSourceSeveral",
+               [](MixerState& s) { s.sync.selectedMask = 6; },
+               {"Sync source: Internal -> none"}},
+        Change{"ShownChannelSeveral",
+               [](MixerState& s) { s.monitor.selectedMask = 3; },
+               {"Monitor: shows Mix to Out 1/2 -> none"}},
         Change{"InputMonitorOff",
                [](MixerState& s) { s.inputMonitorOn = 0; },
                {"Input monitor: on -> off"}},

@@ -1,36 +1,20 @@
 #include "tools/session/RecordWords.h"
 
+#include "device/MixerRecord.h"
+
 #include <cstddef>
 #include <cstring>
 
+using namespace mixerrecord;
+
 namespace {
-
-int usedChannels(const MixerGroup& group) {
-    return group.channelCount < 0 ? 0 : group.channelCount > 8 ? 8 : group.channelCount;
-}
-
-int usedFaders(const MixerChannel& channel) {
-    if (channel.faderCount == -1)
-        return 1;
-    return channel.faderCount < 0 ? 0 : channel.faderCount > 8 ? 8 : channel.faderCount;
-}
-
-// The lowest bit set in a one-hot mask, or -1.
-int chosen(uint8_t mask) {
-    for (int i = 0; i < 8; ++i)
-        if (mask & (1u << i))
-            return i;
-    return -1;
-}
 
 const char* onOff(bool on) {
     return on ? "on" : "off";
 }
 
-const char* inputMonitorMode(const MixerState& s) {
-    if (s.inputMonitorAsio)
-        return "ASIO controlled";
-    return s.inputMonitorOn ? "on" : "off";
+const char* inputMonitorWords(const MixerState& s) {
+    return kInputMonitorChoices[inputMonitorMode(s)];
 }
 
 std::string channelName(const MixerGroup& group, int index) {
@@ -51,8 +35,8 @@ void describeGroup(const char* title, const MixerGroup& before, const MixerGroup
                    std::vector<std::string>& lines) {
     if (before.displayMode == 0 && before.selectedMask != after.selectedMask)
         lines.push_back(std::string(title) + ": shows " +
-                        channelName(after, chosen(before.selectedMask)) + " -> " +
-                        channelName(after, chosen(after.selectedMask)));
+                        channelName(after, maskIndex(before.selectedMask)) + " -> " +
+                        channelName(after, maskIndex(after.selectedMask)));
     if (before.displayMode == 0)
         cover(covered, &after.selectedMask, record, 1);
     for (int c = 0; c < usedChannels(after); ++c) {
@@ -80,7 +64,7 @@ void describeGroup(const char* title, const MixerGroup& before, const MixerGroup
 } // namespace
 
 std::string recordName(const char (&field)[64]) {
-    return std::string(field, strnlen(field, sizeof field));
+    return FieldText(field).text();
 }
 
 std::vector<std::string> describeRecordChanges(const MixerState& before, const MixerState& after) {
@@ -92,10 +76,10 @@ std::vector<std::string> describeRecordChanges(const MixerState& before, const M
 
     if (before.sync.selectedMask != after.sync.selectedMask) {
         auto source = [&after](uint8_t mask) {
-            const int i = chosen(mask);
+            const int i = maskIndex(mask);
             if (i < 0)
                 return std::string("none");
-            if (i >= after.sync.count)
+            if (i >= usedSyncSources(after.sync))
                 return "source " + std::to_string(i + 1) + " (not one the card lists)";
             return recordName(after.sync.names[i]);
         };
@@ -104,9 +88,9 @@ std::vector<std::string> describeRecordChanges(const MixerState& before, const M
     }
     cover(covered, &after.sync.selectedMask, after, 1);
 
-    if (std::strcmp(inputMonitorMode(before), inputMonitorMode(after)) != 0)
-        lines.push_back(std::string("Input monitor: ") + inputMonitorMode(before) + " -> " +
-                        inputMonitorMode(after));
+    if (std::strcmp(inputMonitorWords(before), inputMonitorWords(after)) != 0)
+        lines.push_back(std::string("Input monitor: ") + inputMonitorWords(before) + " -> " +
+                        inputMonitorWords(after));
     cover(covered, &after.inputMonitorAsio, after, 1);
     cover(covered, &after.inputMonitorOn, after, 1);
 

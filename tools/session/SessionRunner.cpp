@@ -2,50 +2,29 @@
 
 #include "app/PanelApplication.h"
 #include "card/VirtualCard.h"
-#include "gui/TRArrowButton.h"
+#include "device/MixerRecord.h"
 #include "gui/TRButton.h"
 #include "gui/TRComboBox.h"
 #include "gui/TRFader.h"
-#include "gui/TRListPopup.h"
 #include "gui/TRToggleButton.h"
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
-#include "tools/session/DesktopPicture.h"
+#include "tools/paneldriver/PanelDriver.h"
 #include "tools/session/RecordWords.h"
+#include "tools/session/SessionNarrator.h"
+#include "tools/session/SessionPictures.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <strings.h>
+
+using namespace mixerrecord;
 
 namespace {
 
 // How many more waits the program gets to end after "Exit" was chosen for it.
 constexpr int kWaitsToEnd = 50;
-
-// A card of the session, under the number the session gives it; plugging it back in keeps
-// the number.
-struct CardSlot {
-    int number = 0;
-    DWORD devnode = 0;
-    bool plugged = false;
-    size_t reported = 0; // requests of the card already told
-    MixerState known{};  // what the card held when last told
-};
-
-// What a person sees of the program, taken before and after every step.
-struct Sight {
-    std::vector<std::string> trayTips;
-    bool panelShown = false;
-    std::string panelTitle;
-    size_t menus = 0;
-    size_t boxes = 0;
-};
 
 bool sameText(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -68,20 +47,6 @@ HWND trayWindow() {
     return host::findWindow(PanelApplication::kTrayClassName);
 }
 
-Sight look() {
-    Sight s;
-    for (const host::TrayIcon& icon : host::trayIcons())
-        s.trayTips.push_back(icon.tip);
-    if (MixerPanel* panel = openPanel()) {
-        HWND window = panel->getWindow();
-        s.panelShown = window && host::isVisible(window);
-        s.panelTitle = host::windowTitle(window);
-    }
-    s.menus = host::shownMenus().size();
-    s.boxes = host::shownMessageBoxes().size();
-    return s;
-}
-
 std::string itemList(const std::vector<std::string>& items) {
     std::string list;
     for (const std::string& item : items)
@@ -89,15 +54,14 @@ std::string itemList(const std::vector<std::string>& items) {
     return list;
 }
 
-void clickCentre(TRWidget* w) {
-    const TRRect& r = w->getRect();
-    host::click(w->getDialog()->getWindow(), r.centerX(), r.centerY());
-}
-
+// The script runner: runs the commands one at a time, each when the program next waits
+// for input, through the panel driver; the narrator tells what each step did and the
+// picture writer keeps the screen after it.
 class Session {
 public:
     Session(const SessionScript& script, const SessionSettings& settings, std::ostream& out)
-        : script_(script), settings_(settings), out_(out) {}
+        : script_(script), settings_(settings), out_(out), narrator_(out),
+          pictures_(settings.pictureFolder) {}
 
     SessionOutcome play();
 
@@ -111,17 +75,16 @@ private:
     void fail(const std::string& problem);
     void queue(const SessionCommand& c);
     void endProgram();
+    // The program did not end when told to: its loops are ended from outside, so that the
+    // session returns with its failure instead of waiting for ever.
+    void giveUp();
 
     void plug(const SessionCommand& c);
     void unplug();
-    void tellCards();
-    void tellSight();
 
     MixerPanel* needPanel();
     // The open panel showing a card, or null with the step failed.
     MixerPanel* needCard();
-    const GroupWidgets* groupWidgets(MixerPanel* panel, const std::string& group,
-                                     const MixerGroup*& record);
     // The strip of the command's channel, or null with the step failed.
     const StripWidgets* strip(const SessionCommand& c);
     TRComboBox* selector(const SessionCommand& c);
@@ -136,6 +99,8 @@ private:
     const SessionScript& script_;
     const SessionSettings& settings_;
     std::ostream& out_;
+    SessionNarrator narrator_;
+    SessionPictures pictures_;
     SessionOutcome outcome_;
     std::vector<CardSlot> cards_;
     std::deque<Action> actions_;
@@ -143,9 +108,17 @@ private:
     bool open_ = false;
     bool failed_ = false;
     bool ending_ = false;
+    bool gaveUp_ = false;
     int waitsAfterExit_ = 0;
-    Sight before_;
 };
+
+PanelGroup groupNamed(const std::string& name) {
+    if (name == "Output")
+        return PanelGroup::Output;
+    if (name == "Input")
+        return PanelGroup::Input;
+    return PanelGroup::Monitor;
+}
 
 void Session::begin(const std::string& command, int line) {
     SessionStep step;
@@ -153,7 +126,7 @@ void Session::begin(const std::string& command, int line) {
     step.line = line;
     step.command = command;
     outcome_.steps.push_back(step);
-    before_ = look();
+    narrator_.beforeStep();
     open_ = true;
 }
 
@@ -167,105 +140,18 @@ void Session::fail(const std::string& problem) {
     actions_.clear();
 }
 
-void Session::tellCards() {
-    SessionStep& step = outcome_.steps.back();
-    for (CardSlot& slot : cards_) {
-        const VirtualCard* card = host::card(slot.devnode);
-        if (!card)
-            continue;
-        const std::vector<CardRequest>& requests = card->requests();
-        int reads = 0;
-        int writes = 0;
-        int refused = 0;
-        MixerState last = slot.known;
-        for (size_t i = slot.reported; i < requests.size(); ++i) {
-            const CardRequest& r = requests[i];
-            if (r.code == VirtualCard::kReadState) {
-                ++reads;
-            } else if (r.code == VirtualCard::kWriteState) {
-                ++writes;
-                refused += r.status != CardStatus::Success;
-                last = r.handed;
-            }
-        }
-        const std::string name = "card " + std::to_string(slot.number);
-        if (reads)
-            step.happened.push_back("The panel reads the settings of " + name +
-                                    (reads > 1 ? " (" + std::to_string(reads) + " reads)." : "."));
-        if (writes) {
-            step.happened.push_back(
-                "Card " + std::to_string(slot.number) + " receives " +
-                (writes == 1 ? std::string("a record") : std::to_string(writes) + " records") +
-                (refused ? " (it refuses " + std::to_string(refused) + ")" : "") + ":");
-            std::vector<std::string> changes = describeRecordChanges(slot.known, last);
-            if (changes.empty())
-                changes.push_back("nothing the panel shows has changed");
-            for (const std::string& line : changes)
-                step.happened.push_back("  " + line);
-        }
-        slot.reported = requests.size();
-        slot.known = card->state();
-    }
-}
-
-void Session::tellSight() {
-    SessionStep& step = outcome_.steps.back();
-    const Sight now = look();
-    const std::vector<host::ShownMenu> menus = host::shownMenus();
-    for (size_t i = before_.menus; i < menus.size(); ++i) {
-        std::vector<std::string> items;
-        std::string chosen;
-        for (const host::MenuItem& item : menus[i].items) {
-            items.push_back(item.text);
-            if (item.id == menus[i].chosen && menus[i].chosen)
-                chosen = item.text;
-        }
-        step.happened.push_back(
-            "The tray menu opens at (" + std::to_string(menus[i].at.x) + ", " +
-            std::to_string(menus[i].at.y) + "): " + itemList(items) + "; " +
-            (chosen.empty() ? "it closes without a choice." : inQuotes(chosen) + " is chosen."));
-    }
-    const std::vector<host::ShownMessageBox> boxes = host::shownMessageBoxes();
-    for (size_t i = before_.boxes; i < boxes.size(); ++i)
-        step.happened.push_back("A message box titled " + inQuotes(boxes[i].caption) + " says " +
-                                inQuotes(boxes[i].text) + ".");
-
-    if (now.panelShown && !before_.panelShown)
-        step.happened.push_back("The panel opens: " + inQuotes(now.panelTitle) + ".");
-    else if (!now.panelShown && before_.panelShown)
-        step.happened.push_back("The panel closes.");
-    else if (now.panelShown && now.panelTitle != before_.panelTitle)
-        step.happened.push_back("The panel's title is now " + inQuotes(now.panelTitle) + ".");
-    if (before_.trayTips.empty() && !now.trayTips.empty())
-        step.happened.push_back(
-            "Its icon appears in the notification area: " + inQuotes(now.trayTips.front()) + ".");
-    else if (!before_.trayTips.empty() && now.trayTips.empty())
-        step.happened.push_back("Its icon leaves the notification area.");
-}
-
 void Session::finish(const std::string& last) {
-    tellSight();
-    tellCards();
     SessionStep& step = outcome_.steps.back();
+    narrator_.tellSight(step);
+    SessionNarrator::tellCards(step, cards_);
     if (!last.empty())
         step.happened.push_back(last);
 
     const std::vector<host::ShownMenu> menus = host::shownMenus();
-    const host::ShownMenu* menu = menus.size() > before_.menus ? &menus.back() : nullptr;
-    char name[32];
-    std::snprintf(name, sizeof name, "step-%02d.png", step.number);
-    if (host::writePng(desktopPicture(menu), settings_.pictureFolder + "/" + name))
-        step.picture = name;
-    else
+    step.picture = pictures_.writeStep(step.number, narrator_.menuOfStep(menus));
+    if (step.picture.empty())
         step.happened.push_back("(The picture could not be written.)");
-
-    out_ << (step.number < 10 ? " " : "") << step.number << ". " << step.command;
-    if (step.line)
-        out_ << "   (line " << step.line << ")";
-    out_ << '\n';
-    for (const std::string& line : step.happened)
-        out_ << "    " << line << '\n';
-    out_.flush();
+    narrator_.print(step);
     open_ = false;
 }
 
@@ -303,7 +189,8 @@ void Session::unplug() {
     for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) {
         if (!it->plugged)
             continue;
-        tellCards(); // what it received before it went
+        // What it received before it went.
+        SessionNarrator::tellCards(outcome_.steps.back(), cards_);
         it->plugged = false;
         outcome_.steps.back().happened.push_back("Card " + std::to_string(it->number) +
                                                  " is pulled out.");
@@ -330,47 +217,34 @@ MixerPanel* Session::needCard() {
     return panel;
 }
 
-const GroupWidgets* Session::groupWidgets(MixerPanel* panel, const std::string& group,
-                                          const MixerGroup*& record) {
-    if (group == "Output") {
-        record = &panel->state().output;
-        return &panel->outputWidgets();
-    }
-    if (group == "Input") {
-        record = &panel->state().input;
-        return &panel->inputWidgets();
-    }
-    record = &panel->state().monitor;
-    return &panel->monitorWidgets();
-}
-
 const StripWidgets* Session::strip(const SessionCommand& c) {
     MixerPanel* panel = needCard();
     if (!panel)
         return nullptr;
-    const MixerGroup* record = nullptr;
-    const GroupWidgets* widgets = groupWidgets(panel, c.group, record);
-    if (!widgets->box) {
+    const PanelGroup which = groupNamed(c.group);
+    const PanelDriver driver(*panel);
+    if (!panel->group(which)) {
         fail("the panel shows no " + c.group + " group for this card");
         return nullptr;
     }
-    std::vector<std::string> names;
-    const int channels = record->channelCount < 0 ? 0 : std::min(record->channelCount, 8);
-    for (int i = 0; i < channels; ++i) {
-        names.push_back(recordName(record->channels[i].name));
-        if (!sameText(names.back(), c.name))
-            continue;
-        const StripWidgets& s = widgets->strips[i];
-        const TRWidget* any = s.mute ? static_cast<TRWidget*>(s.mute) : s.faders[0];
-        if (any && !any->isVisible()) {
-            fail(c.group + " shows one channel at a time, and " + inQuotes(names.back()) +
-                 " is not the one shown; first: show " + c.group + " " + inQuotes(names.back()));
-            return nullptr;
-        }
-        return &s;
+    int index = 0;
+    const StripWidgets* s = driver.channel(which, c.name, &index);
+    const MixerGroup& record = groupRecord(panel->state(), which);
+    if (!s) {
+        std::vector<std::string> names;
+        for (int i = 0; i < usedChannels(record); ++i)
+            names.push_back(recordName(record.channels[i].name));
+        fail(c.group + " has no channel " + inQuotes(c.name) + "; it has: " + itemList(names));
+        return nullptr;
     }
-    fail(c.group + " has no channel " + inQuotes(c.name) + "; it has: " + itemList(names));
-    return nullptr;
+    const TRWidget* any = s->mute ? static_cast<TRWidget*>(s->mute) : s->faders[0];
+    if (any && !any->isVisible()) {
+        const std::string name = recordName(record.channels[index].name);
+        fail(c.group + " shows one channel at a time, and " + inQuotes(name) +
+             " is not the one shown; first: show " + c.group + " " + inQuotes(name));
+        return nullptr;
+    }
+    return s;
 }
 
 void Session::drag(const SessionCommand& c) {
@@ -378,7 +252,7 @@ void Session::drag(const SessionCommand& c) {
     if (!s)
         return;
     int faders = 0;
-    while (faders < 8 && s->faders[faders])
+    while (faders < kSlots && s->faders[faders])
         ++faders;
     if (c.fader > faders) {
         fail(inQuotes(c.name) + " has " + std::to_string(faders) +
@@ -392,34 +266,11 @@ void Session::drag(const SessionCommand& c) {
              " cannot be moved now: the channel is muted, or the card gives it no level");
         return;
     }
-    const TRRect knob = fader->knobRect();
-    if (knob.width <= 0 || knob.height <= 0) {
+    if (!PanelDriver::knobDrawn(*fader)) {
         fail("the fader has not been drawn yet, so there is no knob to take hold of");
         return;
     }
-    // The pointer position whose value comes nearest the level aimed at.
-    const bool vertical = fader->isVertical();
-    int best = fader->trackStart();
-    long bestDistance = -1;
-    for (int at = fader->trackStart(); at <= fader->trackEnd(); ++at) {
-        const long distance =
-            std::labs(faderValueAt(at, fader->trackStart(), fader->trackEnd(), fader->minimum(),
-                                   fader->maximum(), vertical, fader->value()) -
-                      long(c.value));
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = at;
-            bestDistance = distance;
-        }
-    }
-    HWND window = fader->getDialog()->getWindow();
-    const int x = knob.centerX();
-    const int y = knob.centerY();
-    host::mouseDown(window, x, y);
-    if (vertical)
-        host::mouseMove(window, x, best);
-    else
-        host::mouseMove(window, best, y);
-    host::mouseUp(window, vertical ? x : best, vertical ? best : y);
+    PanelDriver(*openPanel()).dragFaderToLevel(fader, c.value);
 }
 
 void Session::toggle(const SessionCommand& c) {
@@ -437,27 +288,27 @@ void Session::toggle(const SessionCommand& c) {
              " cannot be used: the card does not offer it");
         return;
     }
-    clickCentre(button);
+    PanelDriver(*openPanel()).click(button);
 }
 
 TRComboBox* Session::selector(const SessionCommand& c) {
     MixerPanel* panel = needCard();
     if (!panel)
         return nullptr;
+    const PanelDriver driver(*panel);
     TRComboBox* combo = nullptr;
     if (c.action == SessionAction::Sync) {
-        combo = panel->syncSelector();
+        combo = driver.syncSelector();
         if (!combo)
             fail("this card has no sync sources to choose from");
     } else if (c.action == SessionAction::InputMonitor) {
-        combo = panel->inputMonitorSelector();
+        combo = driver.inputMonitorSelector();
         if (!combo)
             fail("this card has no input-monitor switch");
     } else {
-        const MixerGroup* record = nullptr;
-        const GroupWidgets* widgets = groupWidgets(panel, c.group, record);
-        combo = widgets->selector;
-        if (!widgets->box)
+        const GroupWidgets widgets = driver.group(groupNamed(c.group));
+        combo = widgets.selector;
+        if (!widgets.box)
             fail("the panel shows no " + c.group + " group for this card");
         else if (!combo)
             fail(c.group + " has no channel selector: it shows its channels side by side, or "
@@ -481,7 +332,7 @@ void Session::openList(const SessionCommand& c) {
     TRComboBox* combo = selector(c);
     if (!combo || itemIndex(combo, c.name) < 0)
         return;
-    clickCentre(combo->arrowButton());
+    PanelDriver(*openPanel()).openList(combo);
 }
 
 void Session::chooseRow(const SessionCommand& c) {
@@ -489,22 +340,19 @@ void Session::chooseRow(const SessionCommand& c) {
     if (!combo)
         return;
     const int index = itemIndex(combo, c.name);
-    const TRListPopup* list = combo->listPopup();
     if (index < 0)
         return;
-    if (!list || !list->isVisible()) {
+    switch (PanelDriver(*openPanel()).choose(combo, index)) {
+    case PanelDriver::Choice::Chosen:
+        break;
+    case PanelDriver::Choice::ListClosed:
         fail("the list of choices did not open");
-        return;
-    }
-    const TRRect& r = list->getRect();
-    const int rowHeight = list->rowHeight();
-    const int y = r.y + (index - list->topIndex()) * rowHeight + rowHeight / 2;
-    if (index < list->topIndex() || y >= r.y + r.height) {
+        break;
+    case PanelDriver::Choice::RowNotShown:
         fail("the list shows " + inQuotes(c.name) +
              " only when scrolled, which a session does not do");
-        return;
+        break;
     }
-    host::click(combo->getDialog()->getWindow(), r.x + r.width / 2, y);
 }
 
 void Session::tray(const SessionCommand& c) {
@@ -545,8 +393,10 @@ void Session::queue(const SessionCommand& c) {
         break;
     case SessionAction::Close:
         actions_.push_back([this] {
-            if (MixerPanel* panel = needPanel())
-                clickCentre(panel->closeButton());
+            if (MixerPanel* panel = needPanel()) {
+                const PanelDriver driver(*panel);
+                driver.click(driver.closeButton());
+            }
         });
         break;
     case SessionAction::Key:
@@ -555,14 +405,25 @@ void Session::queue(const SessionCommand& c) {
     }
 }
 
+void Session::giveUp() {
+    if (MixerPanel* panel = openPanel())
+        panel->endModal(kSessionFailed);
+    PostQuitMessage(kSessionFailed);
+}
+
 void Session::endProgram() {
+    if (gaveUp_) {
+        giveUp();
+        return;
+    }
     if (ending_) {
         if (++waitsAfterExit_ <= kWaitsToEnd)
             return;
         out_ << "The program did not end after \"Exit\" was chosen; the session gives up.\n";
-        outcome_.exitCode = kSessionFailed;
-        std::ofstream(settings_.pictureFolder + "/index.html") << sessionPage(outcome_, settings_);
-        std::exit(kSessionFailed);
+        gaveUp_ = true;
+        failed_ = true;
+        giveUp();
+        return;
     }
     ending_ = true;
     begin("tray Exit", 0);
@@ -600,15 +461,7 @@ void Session::onIdle() {
 }
 
 SessionOutcome Session::play() {
-    std::error_code error;
-    std::filesystem::create_directories(settings_.pictureFolder, error);
-    for (const auto& entry : std::filesystem::directory_iterator(settings_.pictureFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        if ((name.rfind("step-", 0) == 0 && entry.path().extension() == ".png") ||
-            name == "index.html")
-            std::filesystem::remove(entry.path(), error);
-    }
-
+    pictures_.prepare();
     out_ << "Velmar Control Panel on the simulated desktop, playing " << settings_.scriptName
          << "\n\n";
     host::reset();
@@ -648,8 +501,7 @@ SessionOutcome Session::play() {
     }
     outcome_.exitCode = failed_ ? kSessionFailed : outcome_.programExitCode;
 
-    const std::string page = settings_.pictureFolder + "/index.html";
-    std::ofstream(page) << sessionPage(outcome_, settings_);
+    const std::string page = pictures_.writePage(outcome_, settings_);
     out_ << "\nPictures of every step, and a page that shows them: " << page << '\n';
     if (failed_)
         out_ << "The session did not go as the script says (exit code " << kSessionFailed << ").\n";
