@@ -73,7 +73,15 @@ int PanelApplication::run() {
         return 0;
     cardChangedMessage_ = RegisterWindowMessageA(cardnotice::kMessageName);
 
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource));
+    // The notification area shows small icons at the system's DPI: the drawing of that size
+    // from the icon resource, not the large one shrunk by the shell.
+    const int iconSize = platform::systemMetricForDpi(SM_CXSMICON, platform::systemDpi());
+    HICON icon =
+        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource),
+                                      IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR));
+    ownIcon_ = icon;
+    if (!icon)
+        icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconResource));
     setTrayIcon(icon, trayWindow_, kTrayCallback, kTrayTip);
 
     menu_ = CreatePopupMenu();
@@ -96,6 +104,11 @@ int PanelApplication::run() {
         }
 
         setTrayIcon(nullptr, trayWindow_, kTrayCallback, kTrayTip);
+        // Loaded for this run alone (not shared), so it is this run's to give back.
+        if (ownIcon_) {
+            DestroyIcon(ownIcon_);
+            ownIcon_ = nullptr;
+        }
         if (menu_) {
             DestroyMenu(menu_);
             menu_ = nullptr;

@@ -71,5 +71,6 @@ private:
     HWND trayWindow_ = nullptr;
     HMENU menu_ = nullptr;
     HICON trayIcon_ = nullptr;
+    HICON ownIcon_ = nullptr; // the icon run loaded, destroyed when it ends
     UINT cardChangedMessage_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "gui/TRAccessible.h"
 
+#include "gui/Win32Values.h"
+
 #include "gui/TRComboBox.h"
 #include "gui/TRListPopup.h"
 #include "gui/TRModalDialog.h"
@@ -343,12 +345,17 @@ RECT TRAccessible::screenRect(const Target& t) const {
                 r = TRRect(inner.x, inner.y, 0, 0);
         }
     }
+    // The widgets' units become the window's device pixels, as the dialog draws them.
     POINT origin{0, 0};
-    if (TRModalDialog* dialog = anchor_->dialog)
+    RECT device = toRECT(r);
+    if (TRModalDialog* dialog = anchor_->dialog) {
         if (dialog->getWindow())
             ClientToScreen(dialog->getWindow(), &origin);
-    return RECT{origin.x + r.x, origin.y + r.y, origin.x + r.x + r.width,
-                origin.y + r.y + r.height};
+        device = RECT{dialog->toDevice(r.x), dialog->toDevice(r.y), dialog->toDevice(r.right()),
+                      dialog->toDevice(r.bottom())};
+    }
+    return RECT{origin.x + device.left, origin.y + device.top, origin.x + device.right,
+                origin.y + device.bottom};
 }
 
 // Properties.

@@ -153,6 +153,7 @@ HRESULT TRAccessible::accHitTest(LONG left, LONG top, VARIANT* child) {
     POINT p{left, top};
     if (dialog->getWindow())
         ScreenToClient(dialog->getWindow(), &p);
+    p = POINT{dialog->toUnits(p.x), dialog->toUnits(p.y)};
     if (isList()) {
         TRListPopup* open = openListOf(w);
         if (!open || !open->getRect().contains(p.x, p.y))

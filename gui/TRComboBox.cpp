@@ -172,6 +172,19 @@ bool TRComboBox::onMouseDown(int, int, bool, bool, bool, bool) {
     return true;
 }
 
+bool TRComboBox::onMouseWheel(int, int, int notches, bool pointed) {
+    if (!pointed)
+        return false;
+    for (int n = notches; n != 0; n += n > 0 ? -1 : 1) {
+        // As the arrow keys step: never onto an item that does not exist.
+        const int next = n > 0 ? std::min(selectedIndex_ - 1, count() - 1) : selectedIndex_ + 1;
+        if (next < 0 || next >= count())
+            break;
+        choose(next);
+    }
+    return true;
+}
+
 bool TRComboBox::onKeyDown(int key, bool, bool, bool) {
     if (getActiveFocus() != this)
         return false;

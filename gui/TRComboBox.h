@@ -56,6 +56,10 @@ public:
     // differs from the current choice; false for a missing index.
     bool pickItem(int index);
 
+    // Over the closed box a notch away from the user chooses the item before, one towards
+    // the user the item after, each reported; without the pointer over it, nothing.
+    bool onMouseWheel(int x, int y, int notches, bool pointed) override;
+
 private:
     void openList();
     // The user's choice: shown and reported.

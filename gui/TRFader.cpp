@@ -174,6 +174,25 @@ bool TRFader::onKeyDown(int key, bool, bool, bool) {
     return true;
 }
 
+bool TRFader::onMouseWheel(int, int, int notches, bool) {
+    if (!isVisible() || !isEnabled())
+        return false;
+    // During a drag the knob follows the pointer alone.
+    if (getCapture() == this)
+        return true;
+    // A fader without ticks still moves: by the smallest step there is.
+    const int32_t step = tickStep_ > 0 ? tickStep_ : 1;
+    for (int n = notches; n != 0; n += n > 0 ? -1 : 1) {
+        const int32_t v = value_;
+        const int32_t wanted = n > 0 ? (v + step < maximum_ ? v + step : maximum_)
+                                     : (v - step > minimum_ ? v - step : minimum_);
+        if (wanted == v)
+            break;
+        change(wanted);
+    }
+    return true;
+}
+
 bool TRFader::onMouseDown(int x, int y, bool, bool, bool, bool) {
     takeFocus();
     if (!knobRect_.contains(x, y) || !captureMouse())

@@ -91,6 +91,11 @@ public:
     // The builder's description, followed by the range.
     void accessibleDescription(TRString& out) override;
 
+    // A notch away from the user raises the value by one tick step, a notch towards the
+    // user lowers it, each reported as a key's step is; over the fader or, when the pointer
+    // is over nothing that takes the wheel, as the focus widget.
+    bool onMouseWheel(int x, int y, int notches, bool pointed) override;
+
 private:
     void notify();
     // The user's change: stored, shown and reported.

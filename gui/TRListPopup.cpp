@@ -61,6 +61,18 @@ void TRListPopup::onButtonEvent(int event, TRWidget* sender, int, int) {
         invalidate(false);
 }
 
+bool TRListPopup::onMouseWheel(int, int, int notches, bool) {
+    if (!scrollBar_)
+        return true;
+    for (int rows = notches * kWheelRows; rows != 0; rows += rows > 0 ? -1 : 1) {
+        if (rows > 0)
+            scrollBar_->scrollBackByOne();
+        else
+            scrollBar_->scrollForwardByOne();
+    }
+    return true;
+}
+
 bool TRListPopup::onKeyDown(int, bool, bool, bool) {
     // Navigation keys must not reach the controls under the open list.
     return true;

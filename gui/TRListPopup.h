@@ -61,6 +61,10 @@ public:
     bool onMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     bool onDoubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl) override;
     int typeId() override { return TRTypeId::ListPopup; }
+    // Scrolls the rows by kWheelRows a notch (the system's default), wherever the pointer
+    // is while the list is open.
+    static constexpr int kWheelRows = 3;
+    bool onMouseWheel(int x, int y, int notches, bool pointed) override;
     void onOpened() override;
 
 private:

@@ -41,8 +41,41 @@ int keyCodeFor(WPARAM virtualKey) {
 }
 
 constexpr char kTab = 9;
+constexpr int kUnitDpi = 96;
+constexpr int kWheelNotch = 120; // WHEEL_DELTA
+
+int floorDiv(long long n, long long d) {
+    long long q = n / d;
+    if (n % d != 0 && (n < 0) != (d < 0))
+        --q;
+    return static_cast<int>(q);
+}
 
 } // namespace
+
+// Unit u starts at device pixel round(u * dpi / 96), as the painter draws it.
+int TRModalDialog::toDevice(int units) const {
+    return floorDiv(static_cast<long long>(units) * dpi_ + kUnitDpi / 2, kUnitDpi);
+}
+
+int TRModalDialog::toUnits(int pixel) const {
+    // The largest u whose first pixel is at or before the given one.
+    return floorDiv(static_cast<long long>(pixel) * kUnitDpi + kUnitDpi / 2 - 1, dpi_);
+}
+
+int TRModalDialog::sizeToUnits(int pixels) const {
+    return floorDiv(static_cast<long long>(pixels) * kUnitDpi + dpi_ / 2, dpi_);
+}
+
+TRRect TRModalDialog::unitsCovering(const RECT& r) const {
+    if (dpi_ == kUnitDpi)
+        return rectFromRECT(r);
+    const int left = toUnits(r.left);
+    const int top = toUnits(r.top);
+    const int right = r.right > r.left ? toUnits(r.right - 1) + 1 : left;
+    const int bottom = r.bottom > r.top ? toUnits(r.bottom - 1) + 1 : top;
+    return TRRect(left, top, right - left, bottom - top);
+}
 
 TRModalDialog::TRModalDialog(TRResourceStore* resources, HWND owner, int titleTextId,
                              const TRRect& windowRect)
@@ -91,6 +124,7 @@ void TRModalDialog::createWindow(HWND owner) {
     if (!hwnd)
         return;
     window_ = hwnd;
+    dpi_ = platform::windowDpi(hwnd);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowTextA(hwnd, getText());
     SetWindowPos(hwnd, nullptr, windowRect_.x, windowRect_.y, windowRect_.width, windowRect_.height,
@@ -155,11 +189,14 @@ void TRModalDialog::onRectChanged() {
     GetClientRect(window_, &client);
     GetWindowRect(window_, &frame);
     const TRRect wanted = getRect();
-    const int width = (frame.right - frame.left) + wanted.width - (client.right - client.left);
-    const int height = (frame.bottom - frame.top) + wanted.height - (client.bottom - client.top);
+    const int width =
+        (frame.right - frame.left) + toDevice(wanted.width) - (client.right - client.left);
+    const int height =
+        (frame.bottom - frame.top) + toDevice(wanted.height) - (client.bottom - client.top);
     MoveWindow(window_, frame.left, frame.top, width, height, TRUE);
     GetClientRect(window_, &client);
-    getRect() = rectFromRECT(client);
+    getRect() = TRRect(0, 0, sizeToUnits(client.right - client.left),
+                       sizeToUnits(client.bottom - client.top));
 }
 
 void TRModalDialog::setText(const char* s) {
@@ -196,6 +233,11 @@ void TRModalDialog::paintBackground(TRPainter& p, const TRRect& area) {
 void TRModalDialog::endModal(int code) {
     result_ = code;
     endRequested_ = true;
+    // Asked for while the loop sleeps in the system (by code that no message brought, such
+    // as a test's idle step), the end must not wait for some later input: a message that
+    // does nothing wakes the loop, which then sees the end with the queue empty again.
+    if (waiting_ && window_)
+        PostMessageA(window_, WM_NULL, 0, 0);
 }
 
 void TRModalDialog::setFocus(TRWidget* w) {
@@ -255,7 +297,13 @@ void TRModalDialog::setPalette(const TRPalette& palette) {
 void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
     if (!window_)
         return;
-    const RECT area = toRECT(r);
+    RECT area = toRECT(r);
+    if (dpi_ != kUnitDpi) {
+        // A line a unit wide may be wider than its unit pixel at the far edge.
+        const int spill = (static_cast<int>(dpi_) + kUnitDpi / 2) / kUnitDpi - 1;
+        area = RECT{toDevice(r.x), toDevice(r.y), toDevice(r.x + r.width) + spill,
+                    toDevice(r.y + r.height) + spill};
+    }
     InvalidateRect(window_, &area, erase);
 }
 
@@ -319,7 +367,7 @@ TRPoint TRModalDialog::getCursorPos() {
     GetCursorPos(&p);
     if (window_)
         ScreenToClient(window_, &p);
-    return TRPoint(p.x, p.y);
+    return TRPoint(toUnits(p.x), toUnits(p.y));
 }
 
 void TRModalDialog::pumpMessages() {
@@ -455,14 +503,35 @@ void TRModalDialog::doubleClick(int x, int y, bool left, bool right, bool shift,
     target->dispatchDoubleClick(x, y, left, right, shift, ctrl);
 }
 
+// A notch moves a fader by one step and a selector by one choice, as a key would: the
+// whole turn is never handed over as one jump, so every notch is one change reported.
+void TRModalDialog::mouseWheel(int x, int y, int delta) {
+    if ((delta < 0) != (wheelRemainder_ < 0))
+        wheelRemainder_ = 0;
+    wheelRemainder_ += delta;
+    const int notches = wheelRemainder_ / kWheelNotch;
+    wheelRemainder_ -= notches * kWheelNotch;
+    if (notches == 0)
+        return;
+    TRWidget* target = captureWidget_ ? captureWidget_ : this;
+    Hold hold(target);
+    if (target->dispatchMouseWheel(x, y, notches) || captureWidget_)
+        return;
+    if (TRWidget* focus = focusWidget_) {
+        Hold holdFocus(focus);
+        if (focus->isVisible() && focus->isEnabled())
+            focus->onMouseWheel(x, y, notches, false);
+    }
+}
+
 // Painting.
 
 void TRModalDialog::onPaint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
     if (dc) {
-        TRPainter painter(palette(), dc, font_);
-        const TRRect area = rectFromRECT(ps.rcPaint);
+        TRPainter painter(palette(), dc, font_, dpi_, resources_);
+        const TRRect area = unitsCovering(ps.rcPaint);
         if (ps.fErase)
             paintBackground(painter, area);
         paintTree(painter, area);
@@ -474,8 +543,22 @@ void TRModalDialog::onEraseBackground(HDC dc) {
     RECT update{};
     if (!dc || !GetUpdateRect(window_, &update, FALSE))
         return;
-    TRPainter painter(palette(), dc, font_);
-    paintBackground(painter, rectFromRECT(update));
+    TRPainter painter(palette(), dc, font_, dpi_, resources_);
+    paintBackground(painter, unitsCovering(update));
+}
+
+// The layout stays in units: the window takes the size the system suggests and then fits
+// its client area to the same units at the new DPI, and everything is drawn afresh.
+void TRModalDialog::onDpiChanged(unsigned dpi, const RECT* suggested) {
+    if (!window_ || dpi == 0)
+        return;
+    dpi_ = dpi;
+    if (suggested)
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    onRectChanged();
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 // The modal loop.
@@ -494,13 +577,17 @@ int TRModalDialog::runModal() {
     endRequested_ = false;
     MSG msg;
     // endRequested is looked at only while the queue is empty, so what was queued before
-    // endModal still gets dispatched. It is looked at during the wait as well: an end
-    // asked for while nothing is queued must not wait for the next message.
+    // endModal still gets dispatched. The thread sleeps in the system until a message
+    // arrives, instead of looking at the queue every few milliseconds: an idle panel costs
+    // no wake-ups, and input is seen at once. MWMO_INPUTAVAILABLE returns for input that
+    // is already queued too, not only for new input.
     while (!endRequested_) {
-        while (!endRequested_ && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            Sleep(20);
-        if (endRequested_)
-            break;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            waiting_ = true;
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            waiting_ = false;
+            continue;
+        }
         // A WM_QUIT taken here is dropped.
         do {
             if (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -584,9 +671,10 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
-        // Unsigned halves: above or left of the window a captured drag reads near 65535.
-        const int x = LOWORD(lParam);
-        const int y = HIWORD(lParam);
+        // Unsigned halves: above or left of the window a captured drag reads near 65535
+        // (in units: that far, scaled).
+        const int x = toUnits(LOWORD(lParam));
+        const int y = toUnits(HIWORD(lParam));
         const bool left = (wParam & MK_LBUTTON) != 0;
         const bool right = (wParam & MK_RBUTTON) != 0;
         const bool shift = (wParam & MK_SHIFT) != 0;
@@ -602,6 +690,16 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             doubleClick(x, y, left, right, shift, ctrl);
         break;
     }
+    case WM_MOUSEWHEEL: {
+        // The pointer comes in screen coordinates, as signed halves.
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(hwnd, &p);
+        mouseWheel(toUnits(p.x), toUnits(p.y), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    }
+    case WM_DPICHANGED:
+        onDpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case kNotifyMessage:
         onPostedNotify(static_cast<int>(lParam));
         return 1;

@@ -4,6 +4,13 @@
 // resource store, palette, font) and runs a modal message loop until something ends it with a
 // result code. The loop dispatches the messages of every window of the thread, so other
 // windows' handlers run nested inside runModal and may change this dialog's tree.
+//
+// The widget tree lives in 96-DPI units. Where the dialog meets Windows it scales to the
+// window's DPI: the client size it asks for, the painters it makes (which draw whole device
+// pixels and the font at the scaled height), the invalidated areas, and the mouse
+// positions it hands to the widgets, turned back into units. WM_DPICHANGED, when the window
+// moves to a monitor of another DPI or the monitor's scaling changes, takes the suggested
+// window rectangle and fits the client area to the same units at the new DPI.
 #pragma once
 
 #include "gui/TRFont.h"
@@ -98,6 +105,20 @@ public:
     void mouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl);
     void mouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl);
     void doubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl);
+    // A wheel turn of delta (WHEEL_DELTA a notch) with the pointer at (x, y). Turns finer
+    // than a notch add up until they make one; a turn the other way starts afresh. Each
+    // whole notch goes to the widget under the pointer, and to the focus widget when
+    // nothing there takes it; while a widget holds the capture it gets them.
+    void mouseWheel(int x, int y, int delta);
+
+    // The DPI the window is drawn at (96 without a window), and conversions between the
+    // widgets' units and the window's device pixels.
+    unsigned getDpi() const { return dpi_; }
+    int toDevice(int units) const;
+    // The unit a device pixel lies in.
+    int toUnits(int pixel) const;
+    // A device size back into units, the inverse of toDevice for sizes it made.
+    int sizeToUnits(int pixels) const;
 
     // Tells assistive technology that w changed (NotifyWinEvent on the window's client
     // object); nothing for a widget it does not see or without a window.
@@ -114,6 +135,9 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
     void onEraseBackground(HDC dc);
+    void onDpiChanged(unsigned dpi, const RECT* suggested);
+    // A device rectangle as the units rectangle that covers it.
+    TRRect unitsCovering(const RECT& r) const;
     // Tells the capture holder, then takes the capture away.
     void loseCapture();
     // The next qualifying tab stop after the focus (forward) or before it, wrapping; null
@@ -139,4 +163,7 @@ private:
     TRAccessibleAnchor* accessAnchor_ = nullptr; // made when a client first asks
     bool comEntered_ = false;                    // this dialog entered the thread's COM apartment
     bool contrastPalette_ = false;               // the palette is the high-contrast one
+    unsigned dpi_ = 96;
+    int wheelRemainder_ = 0; // a fine wheel's turn not yet a whole notch
+    bool waiting_ = false;   // the modal loop sleeps until a message arrives
 };

@@ -2,13 +2,98 @@
 
 #include "gui/Win32Values.h"
 #include "resources/TRBitmap.h"
+#include "resources/TRResourceStore.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-TRPainter::TRPainter(const TRPalette* palette, HDC dc, const TRFont& font)
-    : dc_(dc), palette_(palette) {
+namespace {
+
+int floorDiv(long long n, long long d) {
+    long long q = n / d;
+    if (n % d != 0 && (n < 0) != (d < 0))
+        --q;
+    return static_cast<int>(q);
+}
+
+} // namespace
+
+TRPainter::TRPainter(const TRPalette* palette, HDC dc, const TRFont& font, unsigned dpi,
+                     const TRResourceStore* images)
+    : dc_(dc), palette_(palette), images_(images), dpi_(dpi ? dpi : kUnitDpi) {
     selectFont(font);
+}
+
+int TRPainter::toDevice(int v) const {
+    return floorDiv(static_cast<long long>(v) * dpi_ + kUnitDpi / 2, kUnitDpi);
+}
+
+int TRPainter::lineWidth() const {
+    return std::max(1, static_cast<int>((dpi_ + kUnitDpi / 2) / kUnitDpi));
+}
+
+RECT TRPainter::deviceRect(TRRect r) const {
+    r = moved(r);
+    RECT d;
+    d.left = toDevice(r.x);
+    d.top = toDevice(r.y);
+    d.right = toDevice(r.x + r.width);
+    d.bottom = toDevice(r.y + r.height);
+    return d;
+}
+
+void TRPainter::fillDevice(int left, int top, int right, int bottom, const TRColor& c) {
+    if (!dc_ || right <= left || bottom <= top)
+        return;
+    const RECT area{left, top, right, bottom};
+    HBRUSH brush = CreateSolidBrush(toCOLORREF(c));
+    FillRect(dc_, &area, brush);
+    DeleteObject(brush);
+}
+
+void TRPainter::deviceEdges(const RECT& d, const TRColor& a, const TRColor& b) {
+    const int width = d.right - d.left;
+    const int height = d.bottom - d.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const int tx = std::min(lineWidth(), width);
+    const int ty = std::min(lineWidth(), height);
+    fillDevice(d.left, d.top, d.left + tx, d.bottom, a);
+    fillDevice(d.left, d.top, d.right - tx, d.top + ty, a);
+    fillDevice(d.right - tx, d.top, d.right, d.bottom, b);
+    fillDevice(d.left + tx, d.bottom - ty, d.right, d.bottom, b);
+}
+
+// Lines along an axis become rectangles of whole pixels: the unit pixels they cover, a line
+// width thick from the device edge where their row or column starts. Slanted lines (only
+// the check mark has them) are drawn that many times side by side.
+void TRPainter::scaledLine(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2)
+        return;
+    const int t = lineWidth();
+    if (y1 == y2) {
+        const int left = x2 > x1 ? toDevice(x1) : toDevice(x2 + 1);
+        const int right = x2 > x1 ? toDevice(x2) : toDevice(x1 + 1);
+        const int top = toDevice(y1);
+        fillDevice(left, top, right, top + t, penColor_);
+    } else if (x1 == x2) {
+        const int top = y2 > y1 ? toDevice(y1) : toDevice(y2 + 1);
+        const int bottom = y2 > y1 ? toDevice(y2) : toDevice(y1 + 1);
+        const int left = toDevice(x1);
+        fillDevice(left, top, left + t, bottom, penColor_);
+    } else if (dc_) {
+        const bool shallow = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        for (int k = 0; k < t; ++k) {
+            const int dx = shallow ? 0 : k;
+            const int dy = shallow ? k : 0;
+            MoveToEx(dc_, toDevice(x1) + dx, toDevice(y1) + dy, nullptr);
+            LineTo(dc_, toDevice(x2) + dx, toDevice(y2) + dy);
+        }
+    }
+    if (dc_)
+        MoveToEx(dc_, toDevice(x2), toDevice(y2), nullptr);
 }
 
 TRPainter::~TRPainter() {
@@ -40,14 +125,17 @@ void TRPainter::select(HGDIOBJ object, HGDIOBJ& saved) {
 }
 
 void TRPainter::selectFont(const TRFont& f) {
+    // The character height grows with the DPI like everything else.
+    const int height = scaled() ? std::max(1, toDevice(f.height())) : f.height();
     HFONT font =
-        CreateFontA(-f.height(), 0, 0, 0, f.bold() ? FW_BOLD : FW_NORMAL, f.italic(), f.underline(),
+        CreateFontA(-height, 0, 0, 0, f.bold() ? FW_BOLD : FW_NORMAL, f.italic(), f.underline(),
                     f.strikeout(), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, f.faceName());
     select(font, savedFont_);
 }
 
 void TRPainter::setPenColor(const TRColor& c) {
+    penColor_ = c;
     select(CreatePen(PS_SOLID, 1, toCOLORREF(c)), savedPen_);
 }
 
@@ -99,7 +187,7 @@ TRRect TRPainter::moved(TRRect r) const {
 void TRPainter::fillRect(TRRect r, const TRColor& c) {
     if (!dc_)
         return;
-    const RECT area = toRECT(moved(r));
+    const RECT area = scaled() ? deviceRect(r) : toRECT(moved(r));
     HBRUSH brush = CreateSolidBrush(toCOLORREF(c));
     FillRect(dc_, &area, brush);
     DeleteObject(brush);
@@ -111,11 +199,23 @@ void TRPainter::fillRect(TRRect r, TRColorRole role) {
 }
 
 void TRPainter::moveTo(int x, int y) {
-    MoveToEx(dc_, x + origin_.x, y + origin_.y, nullptr);
+    if (!scaled()) {
+        MoveToEx(dc_, x + origin_.x, y + origin_.y, nullptr);
+        return;
+    }
+    penPosition_ = TRPoint(x + origin_.x, y + origin_.y);
+    if (dc_)
+        MoveToEx(dc_, toDevice(penPosition_.x), toDevice(penPosition_.y), nullptr);
 }
 
 void TRPainter::lineTo(int x, int y) {
-    LineTo(dc_, x + origin_.x, y + origin_.y);
+    if (!scaled()) {
+        LineTo(dc_, x + origin_.x, y + origin_.y);
+        return;
+    }
+    const TRPoint to(x + origin_.x, y + origin_.y);
+    scaledLine(penPosition_.x, penPosition_.y, to.x, to.y);
+    penPosition_ = to;
 }
 
 void TRPainter::drawLine(int x1, int y1, int x2, int y2) {
@@ -134,6 +234,10 @@ void TRPainter::drawLine(const TRPoint& a, const TRPoint& b, TRColorRole role) {
 }
 
 void TRPainter::outlineRect(TRRect r) {
+    if (scaled()) {
+        deviceEdges(deviceRect(r), penColor_, penColor_);
+        return;
+    }
     const int right = r.x + r.width - 1;
     const int bottom = r.y + r.height - 1;
     moveTo(r.x, bottom);
@@ -158,6 +262,13 @@ void TRPainter::drawFrame(TRRect r, TRColorRole role) {
 }
 
 void TRPainter::drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight) {
+    if (scaled()) {
+        // The pens are made all the same: the next widget draws with the one left selected.
+        setPenColor(topLeft);
+        setPenColor(bottomRight);
+        deviceEdges(deviceRect(r), topLeft, bottomRight);
+        return;
+    }
     const int right = r.x + r.width - 1;
     const int bottom = r.y + r.height - 1;
     moveTo(r.x, bottom);
@@ -224,22 +335,25 @@ void TRPainter::drawText(TRRect r, const char* s, TRVerticalAlign vAlign, TRHori
                          TRTextWrap wrap, TREllipsis ellipsis) {
     if (!s)
         return;
-    RECT area = toRECT(moved(r));
+    RECT area = scaled() ? deviceRect(r) : toRECT(moved(r));
     DrawTextA(dc_, s, -1, &area, textFormat(vAlign, hAlign, wrap, ellipsis));
 }
 
+// Measured in device pixels, answered in units.
 int TRPainter::textWidth(const char* s) {
     SIZE size{};
     if (s)
         GetTextExtentPoint32A(dc_, s, static_cast<int>(strlen(s)), &size);
-    return size.cx;
+    return scaled() ? floorDiv(static_cast<long long>(size.cx) * kUnitDpi + dpi_ / 2, dpi_)
+                    : size.cx;
 }
 
 int TRPainter::textHeight(const char* s) {
     SIZE size{};
     if (s)
         GetTextExtentPoint32A(dc_, s, static_cast<int>(strlen(s)), &size);
-    return size.cy;
+    return scaled() ? floorDiv(static_cast<long long>(size.cy) * kUnitDpi + dpi_ / 2, dpi_)
+                    : size.cy;
 }
 
 void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, bool filled) {
@@ -249,6 +363,10 @@ void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, 
     for (int i = 0; i < count; ++i) {
         moved[i].x = points[i].x + origin_.x;
         moved[i].y = points[i].y + origin_.y;
+        if (scaled()) {
+            moved[i].x = toDevice(moved[i].x);
+            moved[i].y = toDevice(moved[i].y);
+        }
     }
     setPenColor(c);
     if (filled) {
@@ -269,16 +387,43 @@ void TRPainter::fillCircle(int cx, int cy, int radius, const TRColor& c) {
     setBrush(CreateSolidBrush(toCOLORREF(c)));
     cx += origin_.x;
     cy += origin_.y;
+    if (scaled()) {
+        cx = toDevice(cx);
+        cy = toDevice(cy);
+        radius = toDevice(radius);
+    }
     Ellipse(dc_, cx - radius, cy - radius, cx + radius, cy + radius);
 }
 
 void TRPainter::drawCircle(int cx, int cy, int radius) {
     cx += origin_.x;
     cy += origin_.y;
+    if (scaled()) {
+        cx = toDevice(cx);
+        cy = toDevice(cy);
+        radius = toDevice(radius);
+    }
     Arc(dc_, cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx + radius, cy);
 }
 
+// At another DPI the picture is drawn at its scaled size: from the store's drawing of it at
+// that size when there is one, else from the nearest drawing, resampled smoothly.
 void TRPainter::drawImage(const TRBitmap* bitmap, TRRect r) {
-    if (bitmap && dc_)
+    if (!bitmap || !dc_)
+        return;
+    if (!scaled()) {
         bitmap->draw(dc_, moved(r));
+        return;
+    }
+    const RECT area = deviceRect(r);
+    const TRRect at = moved(r);
+    const int width = toDevice(at.x + bitmap->width()) - area.left;
+    const int height = toDevice(at.y + bitmap->height()) - area.top;
+    const TRBitmap* source = images_ ? images_->bitmapForSize(bitmap, width, height) : bitmap;
+    const TRRect visible(area.left, area.top, std::min<int>(width, area.right - area.left),
+                         std::min<int>(height, area.bottom - area.top));
+    if (source->width() == width && source->height() == height)
+        source->draw(dc_, visible);
+    else
+        source->drawResampled(dc_, width, height, visible);
 }

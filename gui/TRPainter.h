@@ -10,6 +10,12 @@
 // painter owns at most one object of each kind, and it is the one selected. The device
 // context keeps the last pen, brush and font until the painter dies, so a widget that sets
 // no colour of its own draws with whatever the previous widget left selected.
+//
+// Coordinates are 96-DPI units; a painter made for another DPI turns them into whole device
+// pixels where it meets GDI, so a picture stays sharp at every scale. Unit u starts at
+// device pixel round(u * dpi / 96): rectangles meet edge to edge without gaps, a line one
+// unit wide is round(dpi / 96) pixels wide, and the edges of frames and bevels lie on the
+// inside of their rectangle's device edges. At 96 DPI every call reaches GDI unchanged.
 #pragma once
 
 #include "base/TRColor.h"
@@ -20,11 +26,16 @@
 #include "platform/win32.h"
 
 class TRBitmap;
+class TRResourceStore;
 
 class TRPainter {
 public:
+    static constexpr unsigned kUnitDpi = 96;
+
     // palette is not owned and may be null: everything drawn by role then draws nothing.
-    TRPainter(const TRPalette* palette, HDC dc, const TRFont& font);
+    // images (not owned, may be null) holds the drawings of pictures at other scales.
+    TRPainter(const TRPalette* palette, HDC dc, const TRFont& font, unsigned dpi = kUnitDpi,
+              const TRResourceStore* images = nullptr);
     TRPainter(const TRPainter&) = delete;
     TRPainter& operator=(const TRPainter&) = delete;
     virtual ~TRPainter();
@@ -44,6 +55,11 @@ public:
     const TRPoint& origin() const { return origin_; }
     HDC dc() const { return dc_; }
     const TRPalette* palette() const { return palette_; }
+    unsigned dpi() const { return dpi_; }
+    // The device pixel where unit v (origin applied by the caller) starts.
+    int toDevice(int v) const;
+    // The width in pixels of a line one unit wide.
+    int lineWidth() const;
 
     // With a brush made for this call; the selected brush is not touched.
     void fillRect(TRRect r, const TRColor& c);
@@ -97,6 +113,15 @@ private:
     // Null without a palette.
     const TRColor* roleColor(TRColorRole role) const;
     TRRect moved(TRRect r) const;
+    bool scaled() const { return dpi_ != kUnitDpi; }
+    // r, moved by the origin, in device pixels.
+    RECT deviceRect(TRRect r) const;
+    void fillDevice(int left, int top, int right, int bottom, const TRColor& c);
+    // A line of unit pixels from (x1, y1) towards (x2, y2), the end left out, at this DPI.
+    void scaledLine(int x1, int y1, int x2, int y2);
+    // The four edges of a device rectangle, one line width thick, inside it: left and top
+    // (but the top's last line width) in a, right and bottom (but the bottom's first) in b.
+    void deviceEdges(const RECT& d, const TRColor& a, const TRColor& b);
 
     TRPoint origin_;
     HDC dc_ = nullptr;
@@ -104,4 +129,10 @@ private:
     HGDIOBJ savedFont_ = nullptr;
     HGDIOBJ savedBrush_ = nullptr;
     const TRPalette* palette_ = nullptr;
+    const TRResourceStore* images_ = nullptr;
+    unsigned dpi_ = kUnitDpi;
+    // What GDI alone would remember at another DPI: the pen position in units and the
+    // colour of the current pen (black, the device context's own, until one is set).
+    TRPoint penPosition_;
+    TRColor penColor_;
 };

@@ -67,7 +67,7 @@ struct TRWidget::Event {
 
     bool isMouse() const {
         return kind == Input::MouseMove || kind == Input::MouseDown || kind == Input::MouseUp ||
-               kind == Input::DoubleClick;
+               kind == Input::DoubleClick || kind == Input::Wheel;
     }
     static Event keys(Input kind, int key, bool shift, bool ctrl, bool alt) {
         Event e{kind};
@@ -265,6 +265,10 @@ bool TRWidget::onDoubleClick(int, int, bool, bool, bool, bool) {
 }
 
 void TRWidget::onCaptureLost() {}
+
+bool TRWidget::onMouseWheel(int, int, int, bool) {
+    return false;
+}
 
 // Tree.
 
@@ -492,6 +496,8 @@ bool TRWidget::handle(const Event& e) {
         return onMouseUp(e.x, e.y, e.left, e.right, e.shift, e.ctrl);
     case Input::DoubleClick:
         return onDoubleClick(e.x, e.y, e.left, e.right, e.shift, e.ctrl);
+    case Input::Wheel:
+        return onMouseWheel(e.x, e.y, e.key, true);
     }
     return false;
 }
@@ -522,6 +528,12 @@ bool TRWidget::dispatchMouseUp(int x, int y, bool left, bool right, bool shift, 
 
 bool TRWidget::dispatchDoubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl) {
     return dispatch(Event::mouse(Input::DoubleClick, x, y, left, right, shift, ctrl));
+}
+
+bool TRWidget::dispatchMouseWheel(int x, int y, int notches) {
+    Event e = Event::mouse(Input::Wheel, x, y, false, false, false, false);
+    e.key = notches;
+    return dispatch(e);
 }
 
 // Tab order.

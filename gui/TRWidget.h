@@ -185,6 +185,10 @@ public:
     // Slot 36: nothing; the dialog calls it on the capture holder before it takes the
     // capture away.
     virtual void onCaptureLost();
+    // The mouse wheel turned by notches whole notches (positive away from the user) with
+    // the pointer at (x, y). pointed is false when the dialog offers the turn to the focus
+    // widget because nothing under the pointer took it. False: not consumed.
+    virtual bool onMouseWheel(int x, int y, int notches, bool pointed);
 
     // Accessibility, after the widget slots. The name is the one its builder gave it, or
     // else its text; the description likewise, which a control may add to.
@@ -272,6 +276,7 @@ public:
     bool dispatchMouseDown(int x, int y, bool left, bool right, bool shift, bool ctrl);
     bool dispatchMouseUp(int x, int y, bool left, bool right, bool shift, bool ctrl);
     bool dispatchDoubleClick(int x, int y, bool left, bool right, bool shift, bool ctrl);
+    bool dispatchMouseWheel(int x, int y, int notches);
 
     // Tab order: tab stops are numbered from next in pre-order, everything else gets 0.
     void numberTabOrder(int& next);
@@ -288,7 +293,7 @@ protected:
     bool removeChild(TRWidget* child);
 
 private:
-    enum class Input { Char, KeyUp, KeyDown, MouseMove, MouseDown, MouseUp, DoubleClick };
+    enum class Input { Char, KeyUp, KeyDown, MouseMove, MouseDown, MouseUp, DoubleClick, Wheel };
     struct Event;
     bool dispatch(const Event& e);
     bool handle(const Event& e);

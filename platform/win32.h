@@ -46,3 +46,6 @@
 #include "platform/host/sysparams.h"
 #endif
 #endif
+
+// What the product asks about DPI, the same on both platforms.
+#include "platform/dpi.h"

@@ -2,7 +2,9 @@
 
 #include "base/TRByteBuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 TRBitmap::TRBitmap(const char* name, uint32_t id) : TRResource(id) {
     setName(name);
@@ -81,6 +83,47 @@ void TRBitmap::draw(HDC dc, const TRRect& r) const {
     // height - h.
     SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, height_ - h, 0,
                       static_cast<UINT>(height_), pixels_, &info, DIB_RGB_COLORS);
+}
+
+// Each target pixel averages the source area it covers (a box filter), which blurs nothing
+// when shrinking and blends neighbours when growing: what "scaled smoothly" asks for.
+void TRBitmap::drawResampled(HDC dc, int32_t width, int32_t height, const TRRect& visible) const {
+    if (!dc || !pixels_ || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return;
+    const int32_t w = width < visible.width ? width : visible.width;
+    const int32_t h = height < visible.height ? height : visible.height;
+    if (w <= 0 || h <= 0)
+        return;
+    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
+    const double sx = double(width_) / width;
+    const double sy = double(height_) / height;
+    for (int32_t ty = 0; ty < h; ++ty) {
+        const double y0 = ty * sy, y1 = (ty + 1) * sy;
+        for (int32_t tx = 0; tx < w; ++tx) {
+            const double x0 = tx * sx, x1 = (tx + 1) * sx;
+            double sum[3] = {0, 0, 0};
+            double area = 0;
+            for (int32_t y = int32_t(y0); y < height_ && y < y1; ++y) {
+                const double cover_y = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
+                // Rows are stored bottom first.
+                const unsigned char* row = pixels_ + size_t(height_ - 1 - y) * width_ * 4;
+                for (int32_t x = int32_t(x0); x < width_ && x < x1; ++x) {
+                    const double cover =
+                        cover_y * (std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += cover * row[size_t(x) * 4 + size_t(c)];
+                    area += cover;
+                }
+            }
+            unsigned char* target = out.data() + (size_t(h - 1 - ty) * w + tx) * 4;
+            for (int c = 0; c < 3; ++c)
+                target[c] = static_cast<unsigned char>(area > 0 ? sum[c] / area + 0.5 : 0);
+        }
+    }
+    BITMAPINFO info{};
+    describe(info.bmiHeader, w, h, static_cast<uint32_t>(out.size()));
+    SetDIBitsToDevice(dc, visible.x, visible.y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0,
+                      0, static_cast<UINT>(h), out.data(), &info, DIB_RGB_COLORS);
 }
 
 bool TRBitmap::loadFile(const char* path) {

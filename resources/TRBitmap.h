@@ -33,6 +33,9 @@ public:
     // The picture's top-left corner at r's top-left; what does not fit into r is cut off at
     // the right and the bottom, and the rest of r stays untouched.
     void draw(HDC dc, const TRRect& r) const;
+    // The picture resampled smoothly to width x height with its top-left corner at
+    // visible's, cut off where it leaves visible.
+    void drawResampled(HDC dc, int32_t width, int32_t height, const TRRect& visible) const;
     // A .bmp gives size and pixels; an icon gives only a size.
     bool loadFile(const char* path);
 

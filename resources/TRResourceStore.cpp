@@ -138,6 +138,56 @@ TRBitmap* TRResourceStore::findBitmap(uint32_t id) const {
     return dynamic_cast<TRBitmap*>(bitmaps_.findObject(&probe));
 }
 
+namespace {
+
+bool isScaledDrawingOf(const TRBitmap& candidate, const TRBitmap& base) {
+    const TRString& name = candidate.name();
+    const TRString& stem = base.name();
+    const int n = stem.length();
+    if (n == 0 || name.length() <= n + 1 ||
+        std::strncmp(name.text(), stem.text(), size_t(n)) != 0 || name.text()[n] != '_')
+        return false;
+    for (const char* p = name.text() + n + 1; *p; ++p)
+        if (*p < '0' || *p > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+const TRBitmap* TRResourceStore::bitmapForSize(const TRBitmap* base, int32_t width,
+                                               int32_t height) const {
+    if (!base)
+        return nullptr;
+    const TRBitmap* larger = nullptr; // the smallest that covers the size
+    const TRBitmap* largest = nullptr;
+    auto consider = [&](const TRBitmap* b) {
+        if (!b->pixels())
+            return;
+        if (b->width() >= width && b->height() >= height &&
+            (!larger ||
+             b->width() * int64_t(b->height()) < larger->width() * int64_t(larger->height())))
+            larger = b;
+        if (!largest ||
+            b->width() * int64_t(b->height()) > largest->width() * int64_t(largest->height()))
+            largest = b;
+    };
+    if (base->width() == width && base->height() == height)
+        return base;
+    consider(base);
+    for (int i = 0; i < bitmaps_.count(); ++i) {
+        const auto* b = dynamic_cast<const TRBitmap*>(bitmaps_.at(i));
+        if (!b || b == base || !isScaledDrawingOf(*b, *base))
+            continue;
+        if (b->width() == width && b->height() == height)
+            return b;
+        consider(b);
+    }
+    if (larger)
+        return larger;
+    return largest ? largest : base;
+}
+
 TRStringResource* TRResourceStore::addString(const char* name) {
     auto* entry = new TRStringResource(name, nextId_++);
     if (!strings_.add(entry)) {

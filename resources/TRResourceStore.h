@@ -53,6 +53,10 @@ public:
     // No reference is taken: a caller that keeps the entry retains it.
     TRStringResource* findString(uint32_t id) const;
     TRBitmap* findBitmap(uint32_t id) const;
+    // The drawing of base to show at width x height: base itself or one of its drawings at
+    // other scales (bitmaps named like base with a suffix, "IDB_HEADER_150"), the one of
+    // that exact size if there is one, else the smallest larger one, else the largest.
+    const TRBitmap* bitmapForSize(const TRBitmap* base, int32_t width, int32_t height) const;
 
     // New entries take nextId, which then grows by one; the list holds them.
     TRStringResource* addString(const char* name);

@@ -194,6 +194,12 @@ void mouseUp(HWND hwnd, int x, int y, MouseButton button) {
     queueMouse(hwnd, x, y, downMessage(button) + (WM_LBUTTONUP - WM_LBUTTONDOWN));
 }
 
+void mouseWheel(HWND hwnd, int x, int y, int delta) {
+    // The pointer goes there first, as a hand on the mouse would take it.
+    queueMouse(hwnd, x, y, WM_MOUSEMOVE);
+    detail::queueWheelEvent(delta);
+}
+
 void click(HWND hwnd, int x, int y, MouseButton button) {
     mouseDown(hwnd, x, y, button);
     mouseUp(hwnd, x, y, button);

@@ -106,6 +106,28 @@ bool messageWaiting();
 // PostQuitMessage was called or WM_QUIT posted, and nobody has taken it yet.
 bool quitPending();
 
+// The wheel turned by delta (WHEEL_DELTA a notch, less for a fine wheel; positive away
+// from the user) with the pointer at (x, y) of hwnd. The focus window hears it.
+void mouseWheel(HWND hwnd, int x, int y, int delta);
+
+// ---- monitors and DPI ----
+// A fresh desktop has one monitor, 1024 x 768 at 96 DPI. Programs run per-monitor aware.
+
+struct MonitorSetup {
+    RECT rect{}; // screen coordinates; the first monitor is the primary one, at (0, 0)
+    UINT dpi = 96;
+};
+// Replaces the monitors; windows on a monitor of another DPI than before hear
+// WM_DPICHANGED.
+void setMonitors(const std::vector<MonitorSetup>& setup);
+std::vector<MonitorSetup> monitors();
+// The user changes a monitor's scaling: its windows hear WM_DPICHANGED.
+void setMonitorDpi(int index, UINT dpi);
+// The DPI a window (its top-level window) is drawn at; 0 for no window.
+UINT windowDpi(HWND hwnd);
+// The user drags the window by its caption to (x, y), screen coordinates of its top-left.
+void moveWindowTo(HWND hwnd, int x, int y);
+
 // ---- time, debug output, idling ----
 
 // The virtual clock (GetTickCount) in milliseconds; Sleep advances it.
@@ -123,6 +145,12 @@ void clearDebugOutput();
 // end stops the program with a message naming the waiting call.
 void setIdleHook(std::function<void()> step);
 void clearIdleHook();
+// While the idle hook runs: the call the program waits in ("Sleep", "WaitMessage",
+// "GetMessageA", ...); null otherwise.
+const char* waitingIn();
+// How often the program's thread came back from waiting: every Sleep, and every wait for
+// messages that had to wait. What an idle program costs in wake-ups.
+long wakeUps();
 
 } // namespace host
 

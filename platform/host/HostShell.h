@@ -98,5 +98,10 @@ UINT cursorResource(HCURSOR cursor);
 UINT iconResource(HICON icon);
 // Whether the icon came from the program's own module rather than the system.
 bool isModuleIcon(HICON icon);
+// The size of an icon: what LoadImageA was asked for, the system's icon size for the
+// shared ones.
+SIZE iconSize(HICON icon);
+// The module resource an icon of LoadImageA's came from, or 0.
+UINT loadedIconResource(HICON icon);
 
 } // namespace host

@@ -70,12 +70,12 @@ UINT cursorResource(HCURSOR cursor) {
 
 UINT iconResource(HICON icon) {
     const SharedImage* image = findShared(kIcons, icon);
-    return image ? resourceOf(image->name) : 0;
+    return image ? resourceOf(image->name) : loadedIconResource(icon);
 }
 
 bool isModuleIcon(HICON icon) {
     const SharedImage* image = findShared(kIcons, icon);
-    return image && image->fromModule;
+    return image ? image->fromModule : loadedIconResource(icon) != 0;
 }
 
 } // namespace host

@@ -73,50 +73,83 @@ long long floorDiv(long long n, long long d) {
     return q;
 }
 
-} // namespace
-
-Metrics metrics(bool bold) {
-    Metrics m;
-    m.averageWidth = advance('x', bold);
-    for (int c = 32; c < 127; ++c)
-        m.maxWidth = std::max(m.maxWidth, advance(static_cast<unsigned char>(c), bold));
-    return m;
+// Where pixel v of the 8-pixel drawing starts at a size: round(v * size / 8).
+int grown(int v, int size) {
+    if (size <= kBaseSize)
+        return v;
+    return int(floorDiv((long long)v * size * 2 + kBaseSize, 2LL * kBaseSize));
 }
 
-int advance(unsigned char c, bool bold) {
+int unitAdvance(unsigned char c, bool bold) {
     return glyph(c).width + 1 + (bold ? 1 : 0);
 }
 
-int width(const char* text, int count, bool bold) {
+} // namespace
+
+Metrics metrics(bool bold, int size) {
+    Metrics base;
+    Metrics m;
+    m.height = grown(base.height, size);
+    m.ascent = grown(base.ascent, size);
+    m.descent = m.height - m.ascent;
+    m.internalLeading = grown(base.internalLeading, size);
+    m.averageWidth = advance('x', bold, size);
+    for (int c = 32; c < 127; ++c)
+        m.maxWidth = std::max(m.maxWidth, advance(static_cast<unsigned char>(c), bold, size));
+    return m;
+}
+
+int advance(unsigned char c, bool bold, int size) {
+    return grown(unitAdvance(c, bold), size);
+}
+
+// Grown as a whole, so that a run measures what drawRun draws.
+int width(const char* text, int count, bool bold, int size) {
     int w = 0;
     for (int i = 0; i < count; ++i)
-        w += advance(static_cast<unsigned char>(text[i]), bold);
-    return w;
+        w += unitAdvance(static_cast<unsigned char>(text[i]), bold);
+    return grown(w, size);
 }
 
 void drawRun(const raster::Canvas& canvas, int x, int y, const char* text, int count,
              const TextStyle& style, const std::vector<int>& underlined) {
-    Metrics m;
+    const Metrics base;
+    const int size = style.size;
+    auto at = [size](int v) { return grown(v, size); };
+    int pen = 0; // in pixels of the 8-pixel drawing
     for (int i = 0; i < count; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         const Glyph& g = glyph(c);
-        int adv = advance(c, style.bold);
+        const int adv = unitAdvance(c, style.bold);
+        const int left = x + at(pen);
+        const int right = x + at(pen + adv);
         if (style.opaque)
-            canvas.fill(raster::Rect{x, y, x + adv, y + m.height}, style.back);
+            canvas.fill(raster::Rect{left, y, right, y + at(base.height)}, style.back);
         for (int r = 0; r < kRows; ++r) {
             uint32_t bits = g.rows[std::size_t(r)];
             if (style.bold)
                 bits |= bits << 1;
-            for (int col = 0; bits >> col; ++col)
-                if (bits & (1u << col))
-                    canvas.plot(x + col, y + r, style.color);
+            for (int col = 0; bits >> col; ++col) {
+                if (!(bits & (1u << col)))
+                    continue;
+                if (size <= kBaseSize)
+                    canvas.plot(left + col, y + r, style.color);
+                else
+                    canvas.fill(raster::Rect{x + at(pen + col), y + at(r), x + at(pen + col + 1),
+                                             y + at(r + 1)},
+                                style.color);
+            }
         }
         bool mnemonic = std::find(underlined.begin(), underlined.end(), i) != underlined.end();
-        if (style.underline || mnemonic)
-            canvas.span(y + m.height - 1, x, x + adv - (style.underline ? 0 : 1), style.color);
+        if (style.underline || mnemonic) {
+            const int end = style.underline ? right : x + at(pen + adv - 1);
+            canvas.fill(raster::Rect{left, y + at(base.height - 1), end, y + at(base.height)},
+                        style.color);
+        }
         if (style.strikeout)
-            canvas.span(y + m.ascent - 3, x, x + adv, style.color);
-        x += adv;
+            canvas.fill(raster::Rect{left, y + at(base.ascent - 3), right, y + at(base.ascent - 2)},
+                        style.color);
+        pen += adv;
     }
 }
 
@@ -149,14 +182,14 @@ Line slice(const Line& l, std::size_t from, std::size_t to) {
     return s;
 }
 
-int widthOf(const std::string& s, bool bold) {
-    return width(s.data(), int(s.size()), bold);
+int widthOf(const std::string& s, bool bold, int size) {
+    return width(s.data(), int(s.size()), bold, size);
 }
 
 // Breaks between words: a word joins the line while it still fits together with the one
 // space after it, which stays on the line (and counts in its width); a word too wide for a
 // line of its own is kept whole on it, without that space, to be clipped or ellipsised.
-void wrap(const Line& para, int limit, bool bold, std::vector<Line>& out) {
+void wrap(const Line& para, int limit, bool bold, int size, std::vector<Line>& out) {
     const std::string& t = para.text;
     if (t.empty()) {
         out.push_back(para);
@@ -173,7 +206,7 @@ void wrap(const Line& para, int limit, bool bold, std::vector<Line>& out) {
             while (wordEnd < t.size() && t[wordEnd] != ' ')
                 ++wordEnd;
             std::size_t withSpace = wordEnd < t.size() ? wordEnd + 1 : wordEnd;
-            bool fits = widthOf(t.substr(start, withSpace - start), bold) <= limit;
+            bool fits = widthOf(t.substr(start, withSpace - start), bold, size) <= limit;
             if (!fits && lineEnd > start)
                 break;
             if (!fits) {
@@ -190,12 +223,12 @@ void wrap(const Line& para, int limit, bool bold, std::vector<Line>& out) {
     }
 }
 
-void ellipsise(Line& line, int limit, bool bold) {
-    if (widthOf(line.text, bold) <= limit)
+void ellipsise(Line& line, int limit, bool bold, int size) {
+    if (widthOf(line.text, bold, size) <= limit)
         return;
-    const int dots = widthOf("...", bold);
+    const int dots = widthOf("...", bold, size);
     std::size_t keep = line.text.size();
-    while (keep > 0 && widthOf(line.text.substr(0, keep), bold) + dots > limit)
+    while (keep > 0 && widthOf(line.text.substr(0, keep), bold, size) + dots > limit)
         --keep;
     line.text = line.text.substr(0, keep) + "...";
     line.underlined.erase(std::remove_if(line.underlined.begin(), line.underlined.end(),
@@ -206,13 +239,13 @@ void ellipsise(Line& line, int limit, bool bold) {
 } // namespace
 
 Layout layout(const char* text, int count, int left, int top, int right, int bottom,
-              unsigned format, bool bold) {
+              unsigned format, bool bold, int size) {
     Layout result;
     std::string all(text, text + count);
     const bool single = (format & DT_SINGLELINE) != 0;
     const bool prefixes = (format & DT_NOPREFIX) == 0;
     const int limit = right - left;
-    const int cy = metrics(bold).height;
+    const int cy = metrics(bold, size).height;
 
     std::vector<std::string> paragraphs;
     if (single) {
@@ -236,16 +269,16 @@ Layout layout(const char* text, int count, int left, int top, int right, int bot
     for (const std::string& p : paragraphs) {
         Line para = stripPrefixes(p, prefixes);
         if (!single && (format & DT_WORDBREAK))
-            wrap(para, limit, bold, result.lines);
+            wrap(para, limit, bold, size, result.lines);
         else
             result.lines.push_back(para);
     }
     // The measured width is the text's own; the ellipsis only changes what is drawn.
     for (Line& l : result.lines) {
-        result.maxWidth = std::max(result.maxWidth, widthOf(l.text, bold));
+        result.maxWidth = std::max(result.maxWidth, widthOf(l.text, bold, size));
         if (ellipsis)
-            ellipsise(l, limit, bold);
-        l.width = widthOf(l.text, bold);
+            ellipsise(l, limit, bold, size);
+        l.width = widthOf(l.text, bold, size);
     }
 
     int y = top;
@@ -290,6 +323,10 @@ DcText textOf(HDC hdc) {
         t.style.bold = f->bold;
         t.style.underline = f->underline;
         t.style.strikeout = f->strikeout;
+        // Heights are asked for as character heights (negative) or cell heights; the
+        // face's 8-pixel characters sit in 9-pixel cells.
+        const int asked = f->height < 0 ? -f->height : f->height * 8 / 9;
+        t.style.size = std::max(asked, host::font::kBaseSize);
     }
     t.style.color = toPixel(t.dc->textColor);
     t.style.back = toPixel(t.dc->backColor);
@@ -306,12 +343,12 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
     if (count < 0)
         count = text ? int(std::strlen(text)) : 0;
     host::font::Layout l = host::font::layout(text, count, rect->left, rect->top, rect->right,
-                                              rect->bottom, format, t.style.bold);
+                                              rect->bottom, format, t.style.bold, t.style.size);
     if (format & DT_CALCRECT) {
         // An empty text measures nothing, though the result still counts one line.
         int lines = count > 0 ? int(l.lines.size()) : 0;
         rect->right = rect->left + l.maxWidth;
-        rect->bottom = rect->top + lines * host::font::metrics(t.style.bold).height;
+        rect->bottom = rect->top + lines * host::font::metrics(t.style.bold, t.style.size).height;
         return l.height;
     }
     host::raster::Canvas canvas = canvasOf(*t.dc);
@@ -328,8 +365,8 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) 
     if (!t.dc || !size || count < 0 || (!text && count > 0))
         return FALSE;
     // An empty string measures nothing at all, not even a line's height.
-    size->cx = host::font::width(text, count, t.style.bold);
-    size->cy = count > 0 ? host::font::metrics(t.style.bold).height : 0;
+    size->cx = host::font::width(text, count, t.style.bold, t.style.size);
+    size->cy = count > 0 ? host::font::metrics(t.style.bold, t.style.size).height : 0;
     return TRUE;
 }
 
@@ -337,7 +374,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {
     DcText t = textOf(hdc);
     if (!t.dc || !tm)
         return FALSE;
-    host::font::Metrics m = host::font::metrics(t.style.bold);
+    host::font::Metrics m = host::font::metrics(t.style.bold, t.style.size);
     *tm = TEXTMETRICA{};
     tm->tmHeight = m.height;
     tm->tmAscent = m.ascent;

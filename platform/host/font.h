@@ -3,6 +3,9 @@
 // it; the weight picks the regular cut or the bold one (the regular strokes doubled one
 // pixel to the right, one pixel wider per character, as GDI emboldens raster faces).
 // Cells are 9 pixels high: ascent 7 (capitals fill it), descent 2, internal leading 1.
+// A font asked for with a character height above 8 pixels gets the same face grown by
+// height / 8, each pixel of the drawing becoming a block of whole pixels, so text at a
+// high DPI is as sharp as the 8-pixel face and sized as the DPI asks.
 #pragma once
 
 #include "platform/host/raster.h"
@@ -21,11 +24,13 @@ struct Metrics {
     int maxWidth = 0;
 };
 
-Metrics metrics(bool bold);
+// size is the character height asked for; up to 8 the face keeps its own size.
+constexpr int kBaseSize = 8;
+Metrics metrics(bool bold, int size = kBaseSize);
 
 // Advance of one byte; bytes outside printable ASCII draw the replacement box.
-int advance(unsigned char c, bool bold);
-int width(const char* text, int count, bool bold);
+int advance(unsigned char c, bool bold, int size = kBaseSize);
+int width(const char* text, int count, bool bold, int size = kBaseSize);
 
 struct TextStyle {
     bool bold = false;
@@ -34,6 +39,7 @@ struct TextStyle {
     uint32_t color = 0;
     bool opaque = true;
     uint32_t back = 0xFFFFFF;
+    int size = kBaseSize;
 };
 
 // Draws count bytes with the cell's top-left corner at (x, y); in opaque mode every cell is
@@ -56,6 +62,6 @@ struct Layout {
     int top = 0;      // where the first line starts
 };
 Layout layout(const char* text, int count, int left, int top, int right, int bottom,
-              unsigned format, bool bold);
+              unsigned format, bool bold, int size = kBaseSize);
 
 } // namespace host::font

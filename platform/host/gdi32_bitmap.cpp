@@ -1,5 +1,9 @@
 // Bitmaps, DIB transfer and image files (.bmp and .ico) for the simulated desktop.
+#include "platform/host/HostShell.h"
 #include "platform/host/gdi32_internal.h"
+#include "platform/host/kernel32.h"
+#include "platform/host/menus.h"
+#include "platform/host/user32.h"
 
 #include <png.h>
 
@@ -392,8 +396,53 @@ BOOL WINAPI SetBitmapDimensionEx(HBITMAP hbitmap, int width, int height, LPSIZE 
     return TRUE;
 }
 
-HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT flags) {
-    // The host program has no resource section: images come from files only.
+namespace {
+
+// The program's icon resource at the size asked for (the system's icon size for 0): an icon
+// of its own, which the caller destroys. The host program has no resource section, so it
+// carries no pixels; what it is and its size are what the desktop can tell.
+HANDLE loadModuleIcon(HINSTANCE instance, LPCSTR name, int width, int height, UINT flags) {
+    constexpr UINT kProgramIcon = 101;
+    if (!instance || instance != GetModuleHandleA(nullptr) ||
+        static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)) != kProgramIcon) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if (flags & LR_SHARED)
+        return LoadIconA(instance, name);
+    Object o;
+    o.kind = Kind::Icon;
+    o.resource = kProgramIcon;
+    o.dimension = SIZE{width > 0 ? width : GetSystemMetrics(SM_CXICON),
+                       height > 0 ? height : GetSystemMetrics(SM_CYICON)};
+    return add(std::move(o));
+}
+
+} // namespace
+
+namespace host {
+
+SIZE iconSize(HICON icon) {
+    if (const Object* o = find(icon, Kind::Icon))
+        return o->dimension;
+    return icon ? SIZE{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)} : SIZE{0, 0};
+}
+
+UINT loadedIconResource(HICON icon) {
+    const Object* o = find(icon, Kind::Icon);
+    return o ? o->resource : 0;
+}
+
+} // namespace host
+
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
+                         UINT flags) {
+    if (!(flags & LR_LOADFROMFILE) && type == IMAGE_ICON && name && IS_INTRESOURCE(name) &&
+        width >= 0 && height >= 0 && width <= 256 && height <= 256) {
+        ensureRegistered();
+        return loadModuleIcon(instance, name, width, height, flags);
+    }
+    // Otherwise images come from files only.
     if (!(flags & LR_LOADFROMFILE) || !name || IS_INTRESOURCE(name) || width < 0 || height < 0 ||
         width > 1024 || height > 1024)
         return nullptr;

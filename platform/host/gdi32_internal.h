@@ -52,6 +52,8 @@ struct Object {
     bool dibSection = false;
     SIZE dimension{0, 0};
     HDC selectedInto = nullptr;
+    // Icons loaded from the program's own module by LoadImageA: the resource they came from.
+    UINT resource = 0;
 
     // Device contexts.
     DcType dcType = DcType::Memory;

@@ -159,8 +159,9 @@ using namespace host::gdi;
 
 HFONT WINAPI CreateFontA(int height, int, int, int, int weight, DWORD, DWORD underline,
                          DWORD strikeOut, DWORD, DWORD, DWORD, DWORD, DWORD, LPCSTR faceName) {
-    // Whatever face and height are asked for, the host draws its one built-in face at its one
-    // size; the weight picks the regular or the bold cut, and italic is drawn upright.
+    // Whatever face is asked for, the host draws its one built-in face, grown for heights
+    // above its own; the weight picks the regular or the bold cut, and italic is drawn
+    // upright.
     Object o;
     o.kind = Kind::Font;
     o.height = height;

@@ -54,6 +54,7 @@ VOID WINAPI Sleep(DWORD milliseconds) {
     advanceClock(milliseconds);
     if (!messageWaiting())
         idle("Sleep", true);
+    countWakeUp();
 }
 
 DWORD WINAPI GetTickCount() {

@@ -342,11 +342,27 @@ void arc(const Canvas& canvas, const Rect& box, int xs, int ys, int xe, int ye, 
     double sweep = end - start;
     if (sweep <= 0)
         sweep += 2 * M_PI;
+    // Start and end on one ray make the whole ellipse, drawn as GDI draws it: from the
+    // start round to the start again, the last pixel left out, as LineTo leaves out its end.
+    const bool whole = start == end;
+    const Point* last = nullptr;
+    double lastD = -1;
+    if (whole) {
+        for (const Point& p : outline) {
+            double d = angleOf(p.x, p.y) - start;
+            if (d < 0)
+                d += 2 * M_PI;
+            if (d > lastD) {
+                lastD = d;
+                last = &p;
+            }
+        }
+    }
     for (const Point& p : outline) {
         double d = angleOf(p.x, p.y) - start;
         if (d < 0)
             d += 2 * M_PI;
-        if (d <= sweep)
+        if (d <= sweep && &p != last)
             canvas.plot(p.x, p.y, color);
     }
 }

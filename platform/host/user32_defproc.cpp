@@ -198,6 +198,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (w->parent)
             SendMessageA(w->parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        // Unhandled turns climb to the parent, which may scroll instead.
+        if (w->parent)
+            return SendMessageA(w->parent, WM_MOUSEWHEEL, wParam, lParam);
+        return 0;
     case WM_MOUSEACTIVATE:
         if (w->parent) {
             LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam);

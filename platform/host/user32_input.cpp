@@ -320,8 +320,9 @@ bool keyIsDown(UINT virtualKey) {
 
 void queueMouseEvent(UINT message, POINT screen) {
     Desktop& d = desktop();
-    screen.x = std::clamp<LONG>(screen.x, 0, metrics::screenWidth - 1);
-    screen.y = std::clamp<LONG>(screen.y, 0, metrics::screenHeight - 1);
+    const RECT all = virtualScreen();
+    screen.x = std::clamp<LONG>(screen.x, all.left, all.right - 1);
+    screen.y = std::clamp<LONG>(screen.y, all.top, all.bottom - 1);
     d.cursor = screen;
     // Like the hardware queue, a move that follows a move not yet read replaces it.
     if (message == WM_MOUSEMOVE && !d.input.empty()) {
@@ -340,6 +341,15 @@ void queueMouseEvent(UINT message, POINT screen) {
     d.input.push_back(e);
 }
 
+void queueWheelEvent(int delta) {
+    InputEvent e;
+    e.message = WM_MOUSEWHEEL;
+    e.wheelDelta = delta;
+    e.point = desktop().cursor;
+    e.time = now();
+    desktop().input.push_back(e);
+}
+
 void queueKeyEvent(bool down, UINT virtualKey) {
     InputEvent e;
     e.message = down ? WM_KEYDOWN : WM_KEYUP;
@@ -349,7 +359,24 @@ void queueKeyEvent(bool down, UINT virtualKey) {
     desktop().input.push_back(e);
 }
 
+// The wheel goes to the focus window, wherever the pointer is, with the pointer's screen
+// position; without a focus window nobody hears it.
+bool cookWheel(InputEvent& e) {
+    Desktop& d = desktop();
+    if (!findWindow(d.focus))
+        return false;
+    e.msg = MSG{d.focus,
+                WM_MOUSEWHEEL,
+                MAKEWPARAM(static_cast<WORD>(mouseKeys()), static_cast<WORD>(e.wheelDelta)),
+                pointParam(e.point.x, e.point.y),
+                e.time,
+                e.point};
+    return true;
+}
+
 bool cookInput(InputEvent& e) {
+    if (e.message == WM_MOUSEWHEEL)
+        return cookWheel(e);
     return e.mouse ? cookMouse(e) : cookKey(e);
 }
 

@@ -145,7 +145,8 @@ struct Window {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int paintsWithoutValidation = 0;
-    long long invalidatedArea = 0; // pixels BeginPaint has handed over, for the accounting
+    long long invalidatedArea = 0;      // pixels BeginPaint has handed over, for the accounting
+    UINT dpi = USER_DEFAULT_SCREEN_DPI; // top-level windows: the DPI of the monitor they are on
 };
 
 // A key or mouse event as the hardware delivers it, turned into a window message only when
@@ -157,7 +158,14 @@ struct InputEvent {
     UINT virtualKey = 0;
     DWORD time = 0;
     bool cooked = false;
+    int wheelDelta = 0; // WM_MOUSEWHEEL
     MSG msg{};
+};
+
+// One monitor of the desktop: its rectangle in screen coordinates and its DPI.
+struct Monitor {
+    RECT rect{};
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;
 };
 
 struct Desktop {
@@ -194,6 +202,11 @@ struct Desktop {
     std::function<void()> idleHook;
     bool inIdleHook = false;
     long fruitlessIdles = 0;
+    const char* waitingIn = nullptr; // the call whose wait the idle hook is running in
+    long wakeUps = 0;                // times the thread came back from waiting
+
+    // The first is the primary monitor, at the screen's origin.
+    std::vector<Monitor> monitors;
 };
 
 Desktop& desktop();
@@ -258,8 +271,22 @@ void dropAllWindows();
 // Input. The hardware side queues raw events; the pointer stays on the screen.
 void queueMouseEvent(UINT message, POINT screen);
 void queueKeyEvent(bool down, UINT virtualKey);
+// A turn of the wheel at the pointer's position.
+void queueWheelEvent(int delta);
 bool cookInput(InputEvent& e);
 void setKeyDown(UINT virtualKey, bool down);
 bool keyIsDown(UINT virtualKey);
+
+// Monitors and DPI (user32_dpi.cpp).
+void resetMonitors();
+// The monitor a window rectangle lies on most (the nearest one when on none).
+const Monitor& monitorFor(const RECT& rect);
+// The bounding rectangle of all monitors.
+RECT virtualScreen();
+// After a top-level window moved or was sized: when it now lies on a monitor of another DPI,
+// it takes that DPI and hears WM_DPICHANGED with the rectangle the system suggests.
+void windowPlaced(HWND hwnd);
+// The thread came back from a wait (Sleep, or a wait for messages that had to wait).
+void countWakeUp();
 
 } // namespace host::detail

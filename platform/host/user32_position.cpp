@@ -213,6 +213,8 @@ BOOL setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     wp.cx = widthOf(newWindow);
     wp.cy = heightOf(newWindow);
     SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE))
+        windowPlaced(hwnd);
 
     // The activation moving on from a hidden window is the caller's to do (ShowWindow,
     // SetWindowPos, DestroyWindow each at their moment).

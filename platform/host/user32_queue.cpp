@@ -140,8 +140,10 @@ void idle(const char* caller, bool canEndOtherwise) {
                        " times in a row and nothing arrived in the message queue");
         std::function<void()> step = d.idleHook; // the step may replace or clear the hook
         d.inIdleHook = true;
+        d.waitingIn = caller;
         step();
         desktop().inIdleHook = false;
+        desktop().waitingIn = nullptr;
         return;
     }
     const char* where = d.inIdleHook ? " (inside the idle hook)" : "";
@@ -243,8 +245,13 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     }
     if (!validFilter(hwnd))
         return -1;
-    while (!retrieve(msg, hwnd, filterMin, filterMax, true))
+    bool waited = false;
+    while (!retrieve(msg, hwnd, filterMin, filterMax, true)) {
         idle("GetMessageA", false);
+        waited = true;
+    }
+    if (waited)
+        countWakeUp();
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -255,8 +262,11 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
 }
 
 BOOL WINAPI WaitMessage() {
+    if (messageWaiting())
+        return TRUE;
     while (!messageWaiting())
         idle("WaitMessage", false);
+    countWakeUp();
     return TRUE;
 }
 

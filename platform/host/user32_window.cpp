@@ -328,6 +328,9 @@ void resetWindowing() {
     d.captionPressHit = HTNOWHERE;
     d.idleHook = nullptr;
     d.fruitlessIdles = 0;
+    d.waitingIn = nullptr;
+    d.wakeUps = 0;
+    resetMonitors();
 }
 
 } // namespace host::detail
@@ -484,6 +487,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     w->window = {x, y, x + width, y + height};
     w->normal = w->window;
+    w->dpi = monitorFor(w->window).dpi;
     cs.x = x;
     cs.y = y;
     cs.cx = width;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's images: the panel's header (header.bmp, 422 x 41) and the program
-icon (velmar.ico, 32 x 32 and 16 x 16). Plain Python, no packages, no fonts from the
+"""Draws the program's images: the panel's header (header.bmp, 422 x 41, and header_125,
+_150 and _200.bmp, the same drawing at the display scales of 125, 150 and 200 per cent)
+and the program icon (velmar.ico, 32 x 32 and 16 x 16, and 20, 24 and 48 pixels for the
+small and large icons at higher DPIs). Plain Python, no packages, no fonts from the
 system: every glyph and shape is defined here, so the output is the same byte for byte on
 any machine. Run it from anywhere; it writes next to itself.
 
@@ -25,18 +27,70 @@ NAVY = (0, 0, 128)
 BLUE = (64, 64, 192)
 
 
+def device(v, dpi, origin=0):
+    """Where unit v of a drawing placed at unit origin starts at dpi, counted from the
+    drawing's own corner: the panel's painter puts unit u at round(u * dpi / 96), and a
+    drawing made for a scale meets the panel's pixels only when it follows the same grid."""
+    at = lambda u: ((u + origin) * dpi + 48) // 96
+    return at(v) - at(0)
+
+
 class Canvas:
-    def __init__(self, width, height, fill):
-        self.width = width
-        self.height = height
-        self.rows = [[fill] * width for _ in range(height)]
+    """Drawn in 96-DPI units; at another dpi every unit pixel becomes the block of whole
+    device pixels it covers there, so lines stay crisp and the picture fits the panel's
+    grid exactly."""
+
+    def __init__(self, width, height, fill, dpi=96, origin=0):
+        self.unit_width = width
+        self.unit_height = height
+        self.dpi = dpi
+        self.origin = origin
+        self.width = device(width, dpi, origin)
+        self.height = device(height, dpi, origin)
+        self.rows = [[fill] * self.width for _ in range(self.height)]
+        self.xs = [device(u, dpi, origin) for u in range(width + 1)]
+        self.ys = [device(u, dpi, origin) for u in range(height + 1)]
 
     def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.rows[y][x] = colour
+        if 0 <= x < self.unit_width and 0 <= y < self.unit_height:
+            for dy in range(self.ys[y], self.ys[y + 1]):
+                row = self.rows[dy]
+                for dx in range(self.xs[x], self.xs[x + 1]):
+                    row[dx] = colour
 
     def get(self, x, y):
+        """A device pixel."""
         return self.rows[y][x]
+
+    def to_units(self, d, axis):
+        """The unit coordinate of a device coordinate (a pixel's edge at a whole number)."""
+        base = (self.origin * self.dpi + 48) // 96
+        return (d + base) * 96.0 / self.dpi - self.origin
+
+    def fill_where(self, x0, y0, x1, y1, test, colour):
+        """Inks the device pixels of the unit area [x0, x1) x [y0, y1) whose centre passes
+        test(x, y) in unit coordinates: shapes drawn afresh at the device's resolution."""
+        for dy in range(self.ys[max(y0, 0)], self.ys[min(y1, self.unit_height)]):
+            uy = self.to_units(dy + 0.5, 1)
+            row = self.rows[dy]
+            for dx in range(self.xs[max(x0, 0)], self.xs[min(x1, self.unit_width)]):
+                if test(self.to_units(dx + 0.5, 0), uy):
+                    row[dx] = colour
+
+    def sample_where(self, x0, y0, x1, y1, inside, colour):
+        """As fill_where, but a pixel is inked when at least half of its 4 x 4 sample
+        points lie inside: the rule the shapes below follow at 96 DPI."""
+        for dy in range(self.ys[max(y0, 0)], self.ys[min(y1, self.unit_height)]):
+            row = self.rows[dy]
+            for dx in range(self.xs[max(x0, 0)], self.xs[min(x1, self.unit_width)]):
+                hits = 0
+                for sy in SAMPLES:
+                    uy = self.to_units(dy + sy, 1)
+                    for sx in SAMPLES:
+                        if inside(self.to_units(dx + sx, 0), uy):
+                            hits += 1
+                if hits >= 8:
+                    row[dx] = colour
 
     def rect(self, x0, y0, x1, y1, colour):
         """Fills x0 <= x < x1, y0 <= y < y1."""
@@ -175,6 +229,17 @@ BIG_GLYPHS = {
 }
 
 
+def draw_big_text(c, text, left, top, colour, spacing=2):
+    """The large face drawn at the canvas's resolution, each glyph sampled afresh."""
+    x = left
+    for ch in text:
+        width, inside = BIG_GLYPHS[ch]
+        c.sample_where(x, top, x + width, top + int(CAP),
+                       lambda ux, uy, gx=x, f=inside: f(ux - gx, uy - top), colour)
+        x += width + spacing
+    return x - spacing - left
+
+
 def big_text(text, spacing=2):
     """The pixels of text in the large face, and its width."""
     ink = set()
@@ -307,10 +372,7 @@ def speaker(c, x, y):
     c.rect(x + 1, y + 10, x + 7, y + 19, SHADOW)
     c.bevel(x + 1, y + 10, x + 6, y + 18, WHITE, BLACK)
     cone = [(7, 10), (14, 3), (14, 26), (7, 19)]
-    for py in range(0, 29):
-        for px in range(0, 16):
-            if in_polygon(px + 0.5, py + 0.5, cone):
-                c.put(x + px, y + py, NAVY)
+    c.fill_where(x, y, x + 16, y + 29, lambda ux, uy: in_polygon(ux - x, uy - y, cone), NAVY)
     # Rim of the cone.
     for py in range(3, 27):
         c.put(x + 14, y + py, BLACK)
@@ -319,13 +381,14 @@ def speaker(c, x, y):
         c.put(x + 7 + i, y + 18 + i, BLACK)
     # Waves: arcs of rings around the cone's centre, cut to a wedge.
     cx, cy = x + 12.0, y + 14.5
+
+    def on_wave(ux, uy, radius):
+        dx, dy = ux - cx, uy - cy
+        d = (dx * dx + dy * dy) ** 0.5
+        return radius - 1.0 <= d <= radius + 0.6 and abs(dy) <= dx * 1.1
+
     for radius in (6.5, 10.5, 14.5):
-        for py in range(y, y + 29):
-            for px in range(x + 16, x + 31):
-                dx, dy = px + 0.5 - cx, py + 0.5 - cy
-                d = (dx * dx + dy * dy) ** 0.5
-                if radius - 1.0 <= d <= radius + 0.6 and abs(dy) <= dx * 1.1:
-                    c.put(px, py, BLUE)
+        c.fill_where(x + 16, y, x + 31, y + 29, lambda ux, uy, r=radius: on_wave(ux, uy, r), BLUE)
 
 
 def fader(c, x, top, bottom, knob):
@@ -345,18 +408,18 @@ def fader(c, x, top, bottom, knob):
     c.hline(kx0 + 2, kx1 - 2, knob, BLACK)
 
 
-def draw_header():
-    c = Canvas(422, 41, GREY)
+def draw_header(dpi=96):
+    # The panel shows the header at (1, 1).
+    c = Canvas(422, 41, GREY, dpi, origin=1)
     # A sunken well around the whole header, as the classic look frames a display.
     c.bevel(0, 0, 421, 40, SHADOW, WHITE)
     c.bevel(1, 1, 420, 39, DARK, GREY)
 
     speaker(c, 9, 6)
 
-    ink, width = big_text("Velmar")
     left, top = 50, 10
-    c.pixels(ink, left + 1, top + 1, WHITE)
-    c.pixels(ink, left, top, NAVY)
+    draw_big_text(c, "Velmar", left + 1, top + 1, WHITE)
+    width = draw_big_text(c, "Velmar", left, top, NAVY)
 
     small, _ = small_text("Control Panel")
     sx = left + width + 12
@@ -374,16 +437,16 @@ def draw_header():
 # transparent.
 
 def wave(c, cx, cy, radius, thickness, x0, x1, colour):
-    for py in range(c.height):
-        for px in range(x0, x1):
-            dx, dy = px + 0.5 - cx, py + 0.5 - cy
-            d = (dx * dx + dy * dy) ** 0.5
-            if radius - thickness / 2 <= d <= radius + thickness / 2 and abs(dy) <= dx * 1.2:
-                c.put(px, py, colour)
+    def on(ux, uy):
+        dx, dy = ux - cx, uy - cy
+        d = (dx * dx + dy * dy) ** 0.5
+        return radius - thickness / 2 <= d <= radius + thickness / 2 and abs(dy) <= dx * 1.2
+
+    c.fill_where(x0, 0, x1, c.unit_height, on, colour)
 
 
-def draw_icon_32():
-    c = Canvas(32, 32, None)
+def draw_icon_32(dpi=96):
+    c = Canvas(32, 32, None, dpi)
     c.rect(1, 2, 31, 30, GREY)
     c.bevel(1, 2, 30, 29, WHITE, BLACK)
     c.hline(2, 29, 28, SHADOW)
@@ -392,10 +455,7 @@ def draw_icon_32():
     c.rect(4, 12, 9, 20, SHADOW)
     c.bevel(4, 12, 8, 19, WHITE, BLACK)
     cone = [(8, 12), (14, 6), (14, 25), (8, 19)]
-    for py in range(32):
-        for px in range(32):
-            if in_polygon(px + 0.5, py + 0.5, cone):
-                c.put(px, py, NAVY)
+    c.fill_where(0, 0, 32, 32, lambda ux, uy: in_polygon(ux, uy, cone), NAVY)
     c.vline(14, 6, 25, BLACK)
     for radius in (4.5, 8.0):
         wave(c, 12.0, 16.0, radius, 1.8, 15, 23, BLUE)
@@ -432,8 +492,8 @@ ICON_COLOURS = {"k": BLACK, "w": WHITE, "g": GREY, "s": SHADOW, "d": DARK,
                 "n": NAVY, "b": BLUE}
 
 
-def draw_icon_16():
-    c = Canvas(16, 16, None)
+def draw_icon_16(dpi=96):
+    c = Canvas(16, 16, None, dpi)
     for y, row in enumerate(ICON_16):
         assert len(row) == 16
         for x, cell in enumerate(row):
@@ -520,11 +580,21 @@ def png_bytes(c, scale):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+# The scales the program stores drawings for, by the suffix of their files.
+SCALES = {"125": 120, "150": 144, "200": 192}
+
+
 def main(argv):
     header = draw_header()
-    icons = [draw_icon_32(), draw_icon_16()]
+    # The 16-pixel icon is drawn pixel by pixel for its size; the 20 and 24-pixel ones (the
+    # small icon at 125 and 150 per cent) grow from it, the 48-pixel one from the 32.
+    icons = [draw_icon_32(), draw_icon_16(), draw_icon_16(120), draw_icon_16(144),
+             draw_icon_32(144)]
     with open(os.path.join(HERE, "header.bmp"), "wb") as f:
         f.write(bmp_bytes(header))
+    for suffix, dpi in SCALES.items():
+        with open(os.path.join(HERE, "header_%s.bmp" % suffix), "wb") as f:
+            f.write(bmp_bytes(draw_header(dpi)))
     with open(os.path.join(HERE, "velmar.ico"), "wb") as f:
         f.write(ico_bytes(icons))
     if len(argv) == 3 and argv[1] == "--preview":

@@ -13,6 +13,9 @@ extern void mrc_buildResources(TRByteBuffer &cBuffer);
 
 // Bitmap resources
 #define IDB_HEADER                                      72
+#define IDB_HEADER_125                                  73
+#define IDB_HEADER_150                                  74
+#define IDB_HEADER_200                                  75
 // END of Bitmap resources
 
 ////////////////////////////////

@@ -56,6 +56,32 @@ TEST_F(AppTest, FirstStartOpensThePanelWithoutAClickAndEndsWithZeroAfterExit) {
     EXPECT_EQ(trayWindow(), nullptr) << "the tray window outlived the run";
 }
 
+// The notification area shows the small icon at the system's DPI, loaded at that size
+// from the program's icon, and the icon is given back when the program ends.
+TEST_F(AppTest, TheTrayIconHasTheSmallIconSizeOfTheSystemsDpi) {
+    const struct {
+        UINT dpi;
+        int size;
+    } cases[] = {{96, 16}, {120, 20}, {144, 24}, {192, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        host::setMonitorDpi(0, c.dpi);
+        const host::GdiCounts before = host::gdiCounts();
+        SIZE shown{};
+        const int exitCode = runProgram(at([&] {
+                                            const host::TrayIcon* icon = trayIcon();
+                                            ASSERT_NE(icon, nullptr);
+                                            EXPECT_EQ(host::iconResource(icon->icon), 101u);
+                                            shown = host::iconSize(icon->icon);
+                                        }) +
+                                        exitFromTray());
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(shown.cx, c.size);
+        EXPECT_EQ(shown.cy, c.size);
+        EXPECT_EQ(host::gdiCounts().icons, before.icons) << "the icon was not given back";
+    }
+}
+
 TEST_F(AppTest, TheTrayWindowIsHiddenAndHasNoTitle) {
     const int exitCode = runProgram(at([] {
                                         HWND tray = trayWindow();

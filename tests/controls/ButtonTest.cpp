@@ -41,11 +41,11 @@ protected:
     void perform(const Act& a) {
         switch (a.kind) {
         case Act::Down:
-            return host::mouseDown(window(), a.x, a.y);
+            return mouseDownAt(a.x, a.y);
         case Act::Move:
-            return host::mouseMove(window(), a.x, a.y);
+            return mouseMoveAt(a.x, a.y);
         case Act::Up:
-            return host::mouseUp(window(), a.x, a.y);
+            return mouseUpAt(a.x, a.y);
         case Act::KeyDown:
             return host::keyDown(a.x);
         case Act::KeyUp:
@@ -155,14 +155,14 @@ TEST_F(ButtonTest, EnterReachesTheDefaultButtonWhereverTheFocusIs) {
 TEST_F(ButtonTest, PressingAButtonTakesTheFocus) {
     auto* first = add(new TRButton(0, kButtonRect, false, false), "first");
     auto* second = add(new TRButton(0, TRRect(10, 50, 80, 24), false, false), "second");
-    run({[&] { EXPECT_EQ(dialog->getFocus(), first); }, [&] { host::mouseDown(window(), 20, 60); },
-         [&] { EXPECT_EQ(dialog->getFocus(), second); }, [&] { host::mouseUp(window(), 20, 60); }});
+    run({[&] { EXPECT_EQ(dialog->getFocus(), first); }, [&] { mouseDownAt(20, 60); },
+         [&] { EXPECT_EQ(dialog->getFocus(), second); }, [&] { mouseUpAt(20, 60); }});
 }
 
 TEST_F(ButtonTest, PressingAnArrowButtonLeavesTheFocusWhereItWas) {
     auto* ok = add(new TRButton(0, kButtonRect, false, false), "ok");
     add(new TRArrowButton(TRRect(100, 10, 17, 17), TRArrowButton::Down), "arrow");
-    run({[&] { host::mouseDown(window(), 105, 15); }, [&] { host::mouseUp(window(), 105, 15); }});
+    run({[&] { mouseDownAt(105, 15); }, [&] { mouseUpAt(105, 15); }});
     const Notes arrowClicked = {
         {"button", "arrow", 1, 0}, {"button", "arrow", 2, 0}, {"button", "arrow", 3, 0}};
     EXPECT_NOTES(notes, arrowClicked);

@@ -39,17 +39,17 @@ protected:
     }
     TRListPopup* list() const { return combo->listPopup(); }
     Step click(int x, int y) {
-        return [this, x, y] { host::click(window(), x, y); };
+        return [this, x, y] { clickAt(x, y); };
     }
     Step openList() { return click(kArrow.x, kArrow.y); }
     Step down(int x, int y) {
-        return [this, x, y] { host::mouseDown(window(), x, y); };
+        return [this, x, y] { mouseDownAt(x, y); };
     }
     Step move(int x, int y) {
-        return [this, x, y] { host::mouseMove(window(), x, y); };
+        return [this, x, y] { mouseMoveAt(x, y); };
     }
     Step up(int x, int y) {
-        return [this, x, y] { host::mouseUp(window(), x, y); };
+        return [this, x, y] { mouseUpAt(x, y); };
     }
     Step key(UINT vk) {
         return [vk] { host::pressKey(vk); };
@@ -242,6 +242,24 @@ TEST_F(ComboBoxTest, TheScrollBarButtonsAndTrackMoveTheRows) {
     EXPECT_NOTES(notes, nothing);
 }
 
+// The wheel scrolls the open list three rows a notch, wherever the pointer is, up to its
+// last page and back to its first; the list stays open and nothing is chosen.
+TEST_F(ComboBoxTest, TheWheelScrollsTheOpenList) {
+    make(25, 0);
+    std::vector<int> tops;
+    auto record = [&] { tops.push_back(list()->topIndex()); };
+    auto wheel = [this](int x, int y, int delta) {
+        return [this, x, y, delta] { host::mouseWheel(window(), px(x), px(y), delta); };
+    };
+    run({openList(), check(record), wheel(60, 80, -120), check(record), wheel(200, 150, -240),
+         check(record), wheel(60, 80, -600), check(record), wheel(60, 80, 120), check(record),
+         wheel(60, 80, 600), check(record), check([&] { EXPECT_TRUE(list()->isOpen()); }),
+         key(VK_ESCAPE)});
+    EXPECT_EQ(tops, (std::vector<int>{0, 3, 9, 15, 12, 0}));
+    EXPECT_EQ(combo->selectedIndex(), 0);
+    EXPECT_NOTES(notes, nothing);
+}
+
 TEST_F(ComboBoxTest, TheThumbFollowsADragThatLeavesTheScrollBar) {
     make(25, 0);
     // The thumb: 10 of 25 positions of a 68-pixel track, from y = 56 to 83.
@@ -268,7 +286,7 @@ TEST_F(ComboBoxTest, AThumbDraggedAboveTheWindowGoesToTheTop) {
              ASSERT_EQ(list()->topIndex(), 15);
              grabY = list()->scrollBar()->thumbRect().centerY();
          }),
-         [&] { host::mouseDown(window(), 130, grabY); }, move(130, -10),
+         [&] { mouseDownAt(130, grabY); }, move(130, -10),
          check([&] { EXPECT_EQ(list()->topIndex(), 0); }), up(130, -10),
          check([&] { EXPECT_TRUE(list()->isOpen()); }), key(VK_ESCAPE)});
 }

@@ -101,15 +101,15 @@ TEST_F(ControlColoursTest, EveryPartIsPaintedInItsRole) {
 TEST_F(ControlColoursTest, TheOpenListAndTheGrabbedKnobToo) {
     // The arrow sits at the right end of the box; the list opens below it, its first row
     // from y 32.
-    run({[&] { host::click(window(), 190, 20); }, [&] { host::mouseDown(window(), 130, 35); },
+    run({[&] { clickAt(190, 20); }, [&] { mouseDownAt(130, 35); },
          [&] {
              ASSERT_TRUE(combo->listPopup()->isOpen());
              expectShown(rolesShown(), {TRColorRole::Selection, TRColorRole::SelectedText});
          },
-         [&] { host::mouseUp(window(), 130, 35); },
+         [&] { mouseUpAt(130, 35); },
          [&] {
              const TRRect& knob = fader->knobRect();
-             host::mouseDown(window(), knob.centerX(), knob.centerY());
+             mouseDownAt(knob.centerX(), knob.centerY());
          },
          [&] {
              ASSERT_EQ(dialog->getCapture(), fader);
@@ -117,7 +117,7 @@ TEST_F(ControlColoursTest, TheOpenListAndTheGrabbedKnobToo) {
          },
          [&] {
              const TRRect& knob = fader->knobRect();
-             host::mouseUp(window(), knob.centerX(), knob.centerY());
+             mouseUpAt(knob.centerX(), knob.centerY());
          }});
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/GoldenPicture.h"
 #include "tests/support/IdleScript.h"
+#include "tests/support/TestDpi.h"
 
 #include <sstream>
 
@@ -52,6 +53,9 @@ void NotingDialog::onButtonEvent(int event, TRWidget* sender, int a, int) {
 
 void ControlsTest::SetUp() {
     host::reset();
+    dpi = testsupport::dpiUnderTest();
+    if (dpi != 96)
+        host::setMonitorDpi(0, dpi);
     leaks_.start();
     store = std::make_unique<TRResourceStore>();
     dialog = new NotingDialog(store.get(), TRRect(50, 40, kClientWidth, kClientHeight),

@@ -84,6 +84,14 @@ protected:
     int run(const std::vector<Step>& steps);
 
     HWND window() const { return dialog->getWindow(); }
+    // $VELMAR_TEST_DPI when set (the tests of input then run at that scale), else 96.
+    unsigned dpi = 96;
+    // The window pixel at the middle of unit u of the layout, where a user points to hit it.
+    int px(int u) const { return (dialog->toDevice(u) + dialog->toDevice(u + 1) - 1) / 2; }
+    void mouseDownAt(int x, int y) { host::mouseDown(window(), px(x), px(y)); }
+    void mouseMoveAt(int x, int y) { host::mouseMove(window(), px(x), px(y)); }
+    void mouseUpAt(int x, int y) { host::mouseUp(window(), px(x), px(y)); }
+    void clickAt(int x, int y) { host::click(window(), px(x), px(y)); }
     host::Picture picture() const { return host::clientPicture(window()); }
     // Compares the client area's rectangle r with tests/golden/controls/<name>.png.
     void expectGolden(const std::string& goldenName, const TRRect& r);

@@ -35,9 +35,9 @@ protected:
         const TRRect& k = fader->knobRect();
         return TRPoint(k.centerX(), k.centerY());
     }
-    void down(const TRPoint& p) { host::mouseDown(window(), p.x, p.y); }
-    void move(const TRPoint& p) { host::mouseMove(window(), p.x, p.y); }
-    void up(const TRPoint& p) { host::mouseUp(window(), p.x, p.y); }
+    void down(const TRPoint& p) { mouseDownAt(p.x, p.y); }
+    void move(const TRPoint& p) { mouseMoveAt(p.x, p.y); }
+    void up(const TRPoint& p) { mouseUpAt(p.x, p.y); }
     int valueNotes() const {
         return int(
             std::count_if(notes.begin(), notes.end(), [](auto& n) { return n.what == "value"; }));
@@ -142,11 +142,11 @@ TEST_F(FaderTest, LosingTheCaptureEndsTheDragSilentlyWhereItWas) {
     constexpr uint32_t kDragged = 0x000080, kAtRest = 0x808080;
     run({[&] { down(knobCentre()); }, [&] { move(pointFor(50)); },
          [&] {
-             EXPECT_EQ(picture().at(knobCentre().x, knobCentre().y), kDragged);
+             EXPECT_EQ(picture().at(px(knobCentre().x), px(knobCentre().y)), kDragged);
              host::deactivate();
          },
          [&] {
-             EXPECT_EQ(picture().at(knobCentre().x, knobCentre().y), kAtRest);
+             EXPECT_EQ(picture().at(px(knobCentre().x), px(knobCentre().y)), kAtRest);
              move(pointFor(80));
          },
          [&] { up(pointFor(80)); }});

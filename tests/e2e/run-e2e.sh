@@ -108,7 +108,9 @@ one_tray_icon() { [ "$(tray_icon_count)" -eq 1 ]; }
 # speaker among them.
 tray_shows_program_icon() {
     tray_slot_picture 0 "$out/tray-icon.png" || return 1
-    convert "$icon" -background white -flatten "$out/icon-flat.png"
+    # Every drawing of the icon, each on white, side by side: the file holds one for each
+    # size, and the tray shows whichever fits its slot.
+    convert "$icon" -background white -alpha remove -alpha off +append "$out/icon-flat.png"
     local extra
     extra=$(comm -23 <(colours "$out/tray-icon.png") \
         <({ colours "$out/icon-flat.png"; echo "#FFFFFF"; } | sort -u))

@@ -2,11 +2,15 @@
 
 #include "tests/support/GoldenPicture.h"
 #include "tests/support/IdleScript.h"
+#include "tests/support/TestDpi.h"
 
 namespace guitest {
 
 void DialogTest::SetUp() {
     host::reset();
+    dpi = testsupport::dpiUnderTest();
+    if (dpi != 96)
+        host::setMonitorDpi(0, dpi);
     leaks_.start();
 }
 

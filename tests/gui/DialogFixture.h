@@ -33,6 +33,24 @@ protected:
     RecordingWidget* add(TRWidget* parent, const char* name, const TRRect& r);
     HWND hwnd() const { return dialog ? dialog->getWindow() : nullptr; }
 
+    // $VELMAR_TEST_DPI when set (the tests of input then run at that scale), else 96.
+    unsigned dpi = 96;
+    // The window pixel at the middle of unit u of the dialog's layout: where a user points
+    // to hit it at the dialog's DPI.
+    int px(int u) const {
+        return dialog ? (dialog->toDevice(u) + dialog->toDevice(u + 1) - 1) / 2 : u;
+    }
+    void mouseDownAt(int x, int y, host::MouseButton b = host::MouseButton::Left) {
+        host::mouseDown(hwnd(), px(x), px(y), b);
+    }
+    void mouseUpAt(int x, int y, host::MouseButton b = host::MouseButton::Left) {
+        host::mouseUp(hwnd(), px(x), px(y), b);
+    }
+    void mouseMoveAt(int x, int y) { host::mouseMove(hwnd(), px(x), px(y)); }
+    void clickAt(int x, int y, host::MouseButton b = host::MouseButton::Left) {
+        host::click(hwnd(), px(x), px(y), b);
+    }
+
     // Runs the dialog modally. Whenever the loop waits on an empty queue, the next step
     // runs; a dialog that is still running when the steps are used up is ended with
     // kScriptRanOut and the test fails.

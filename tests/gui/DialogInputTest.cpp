@@ -51,7 +51,7 @@ TEST_F(DialogInput, AClickReachesTheWidgetsUnderThePointerChildrenFirst) {
     add(dialog.get(), "other", TRRect(200, 10, 30, 30));
     run({[&] {
              log.clear();
-             host::click(hwnd(), 25, 30);
+             clickAt(25, 30);
          },
          end()});
     const std::vector<Call> expected = {
@@ -68,8 +68,8 @@ TEST_F(DialogInput, ADoubleClickArrivesAsTwoClicks) {
     add(dialog.get(), "w", TRRect(10, 10, 30, 30));
     run({[&] {
              log.clear();
-             host::click(hwnd(), 15, 15);
-             host::click(hwnd(), 15, 15);
+             clickAt(15, 15);
+             clickAt(15, 15);
          },
          end()});
     const std::vector<Call> expected = {
@@ -85,8 +85,8 @@ TEST_F(DialogInput, TheRightAndMiddleButtonsArePressesToo) {
     add(dialog.get(), "w", TRRect(10, 10, 30, 30));
     run({[&] {
              log.clear();
-             host::click(hwnd(), 12, 13, host::MouseButton::Right);
-             host::click(hwnd(), 14, 15, host::MouseButton::Middle);
+             clickAt(12, 13, host::MouseButton::Right);
+             clickAt(14, 15, host::MouseButton::Middle);
          },
          end()});
     const std::vector<Call> expected = {
@@ -125,25 +125,25 @@ protected:
 };
 
 TEST_F(Capturing, TheHolderGetsEveryMouseEventWhereverThePointerIs) {
-    run({[&] { host::mouseDown(hwnd(), 20, 20); },
+    run({[&] { mouseDownAt(20, 20); },
          [&] {
              EXPECT_EQ(dialog->getCapture(), knob);
              EXPECT_EQ(host::captureWindow(), hwnd());
              EXPECT_EQ(knob->references(), 2) << "the capture holds a reference";
              log.clear();
-             host::mouseMove(hwnd(), 110, 20); // over the other widget
+             mouseMoveAt(110, 20); // over the other widget
          },
          // One move at a time: queued moves are merged into the last one, as on Windows.
-         [&] { host::mouseMove(hwnd(), 14, 14); },  // over the knob's own child
-         [&] { host::mouseMove(hwnd(), 500, 20); }, // beyond the right edge
+         [&] { mouseMoveAt(14, 14); },  // over the knob's own child
+         [&] { mouseMoveAt(500, 20); }, // beyond the right edge
          // Above and left of the window the client coordinates are negative; as unsigned
          // 16-bit halves they arrive near 65535.
-         [&] { host::mouseMove(hwnd(), -20, -10); }, [&] { host::mouseUp(hwnd(), 115, 20); },
+         [&] { mouseMoveAt(-20, -10); }, [&] { mouseUpAt(115, 20); },
          [&] {
              EXPECT_EQ(dialog->getCapture(), nullptr);
              EXPECT_EQ(host::captureWindow(), nullptr);
              EXPECT_EQ(knob->references(), 1);
-             host::mouseMove(hwnd(), 111, 21);
+             mouseMoveAt(111, 21);
          },
          end()});
     const std::vector<Call> expected = {
@@ -156,7 +156,7 @@ TEST_F(Capturing, TheHolderGetsEveryMouseEventWhereverThePointerIs) {
 }
 
 TEST_F(Capturing, DeactivationTellsTheHolderAndEndsTheCapture) {
-    run({[&] { host::mouseDown(hwnd(), 20, 20); },
+    run({[&] { mouseDownAt(20, 20); },
          [&] {
              log.clear();
              host::deactivate();
@@ -167,7 +167,7 @@ TEST_F(Capturing, DeactivationTellsTheHolderAndEndsTheCapture) {
              EXPECT_EQ(knob->references(), 1);
              host::activate(hwnd());
          },
-         [&] { host::mouseMove(hwnd(), 112, 20); }, end()});
+         [&] { mouseMoveAt(112, 20); }, end()});
     // The next pointer event goes to the widget under the pointer again.
     const std::vector<Call> expected = {{"knob", "captureLost"}, {"other", "mouseMove", 112, 20}};
     EXPECT_CALLS(withoutNoise(log, true), expected);
@@ -181,7 +181,7 @@ TEST_F(Capturing, LosingTheKeyboardFocusEndsTheCapture) {
     c.lpszClassName = "PlainChild";
     RegisterClassA(&c);
     HWND child = nullptr;
-    run({[&] { host::mouseDown(hwnd(), 20, 20); },
+    run({[&] { mouseDownAt(20, 20); },
          [&] {
              child = CreateWindowExA(0, "PlainChild", "", WS_CHILD | WS_VISIBLE, 300, 200, 10, 10,
                                      hwnd(), nullptr, nullptr, nullptr);
@@ -213,7 +213,7 @@ TEST_F(Capturing, OnlyOneWidgetAtATimeAndOnlyTheHolderReleases) {
 }
 
 TEST_F(Capturing, RemovingTheHolderReleasesWithoutTellingIt) {
-    run({[&] { host::mouseDown(hwnd(), 20, 20); },
+    run({[&] { mouseDownAt(20, 20); },
          [&] {
              log.clear();
              dialog->removeWidget(knob);
@@ -233,12 +233,12 @@ TEST_F(Capturing, TheHolderMayRemoveItselfInItsOwnHandler) {
         if (what == "mouseUp")
             dialog->removeWidget(&self);
     };
-    run({[&] { host::mouseDown(hwnd(), 20, 20); },
+    run({[&] { mouseDownAt(20, 20); },
          [&] {
              log.clear();
-             host::mouseUp(hwnd(), 25, 25);
+             mouseUpAt(25, 25);
          },
-         [&] { host::mouseMove(hwnd(), 20, 20); }, end()});
+         [&] { mouseMoveAt(20, 20); }, end()});
     // mouseUp at the knob, which removes itself: it goes only after the dispatch, with its
     // child, and the next move finds nothing there.
     const std::vector<Call> expected = {
@@ -257,15 +257,15 @@ TEST_F(Capturing, TheHolderOutlivesItsParent) {
     RecordingWidget* fader = add(group, "fader", TRRect(210, 110, 20, 60));
     fader->consumes = guitest::ConsumeMouse;
     fader->reaction = captureWhilePressed;
-    run({[&] { host::mouseDown(hwnd(), 215, 120); },
+    run({[&] { mouseDownAt(215, 120); },
          [&] {
              EXPECT_EQ(dialog->getCapture(), fader);
              log.clear();
              group->detach();
              EXPECT_EQ(fader->getDialog(), dialog.get());
-             host::mouseMove(hwnd(), 215, 140);
+             mouseMoveAt(215, 140);
          },
-         [&] { host::mouseUp(hwnd(), 215, 150); },
+         [&] { mouseUpAt(215, 150); },
          [&] {
              EXPECT_EQ(dialog->getCapture(), nullptr);
              EXPECT_EQ(host::captureWindow(), nullptr);
@@ -432,18 +432,18 @@ TEST_F(Keys, ModifierKeysAndButtonsComeWithTheEvents) {
          },
          [&] {
              host::keyDown(VK_SHIFT);
-             host::mouseDown(hwnd(), 25, 25, host::MouseButton::Right);
+             mouseDownAt(25, 25, host::MouseButton::Right);
          },
          [&] {
-             host::mouseUp(hwnd(), 25, 25, host::MouseButton::Right);
+             mouseUpAt(25, 25, host::MouseButton::Right);
              host::keyUp(VK_SHIFT);
          },
          [&] {
              host::keyDown(VK_CONTROL);
-             host::mouseDown(hwnd(), 26, 26);
+             mouseDownAt(26, 26);
          },
          [&] {
-             host::mouseUp(hwnd(), 26, 26);
+             mouseUpAt(26, 26);
              host::keyUp(VK_CONTROL);
          },
          end()});
@@ -707,15 +707,15 @@ TEST_F(DialogInput, ANestedHandlerMayDropTheWholeTree) {
             while (dialog->childCount() > 0)
                 dialog->removeWidget(dialog->childAt(0));
     };
-    run({[&] { host::mouseDown(hwnd(), 15, 20); },
+    run({[&] { mouseDownAt(15, 20); },
          [&] {
              EXPECT_EQ(dialog->getCapture(), fader);
              EXPECT_EQ(dialog->getFocus(), fader);
              PostMessageA(hwnd(), TRModalDialog::kNotifyMessage, 0, 1);
          },
-         [&] { host::mouseMove(hwnd(), 15, 40); },
+         [&] { mouseMoveAt(15, 40); },
          [&] {
-             host::mouseUp(hwnd(), 15, 40);
+             mouseUpAt(15, 40);
              host::pressKey(VK_UP);
          },
          [&] {

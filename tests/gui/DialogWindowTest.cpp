@@ -219,8 +219,8 @@ TEST_F(DialogWindow, EndModalTakesEffectAfterTheQueuedMessages) {
     };
     const int result = run({[&] {
         log.clear();
-        host::click(hwnd(), 15, 15);
-        host::click(hwnd(), 55, 15);
+        clickAt(15, 15);
+        clickAt(55, 15);
         PostMessageA(hwnd(), TRModalDialog::kNotifyMessage, 0, 77);
     }});
     EXPECT_EQ(result, 5);
@@ -285,7 +285,7 @@ TEST_F(DialogWindow, PumpMessagesDispatchesWhatIsQueuedAndReturns) {
 
 TEST_F(DialogWindow, TheCursorPositionIsInClientCoordinates) {
     makeDialog();
-    run({[&] { host::mouseMove(hwnd(), 33, 44); },
+    run({[&] { mouseMoveAt(33, 44); },
          [&] {
              EXPECT_EQ(dialog->getCursorPos(), TRPoint(33, 44));
              dialog->endModal(0);
@@ -453,12 +453,12 @@ TEST_F(DialogWindow, TheCursorKindIsShownOverTheWholeWindow) {
     run({[&] {
              dialog->setCursorKind(2);
              SetCursor(nullptr);
-             host::mouseMove(hwnd(), 10, 10);
+             mouseMoveAt(10, 10);
          },
          [&] {
              EXPECT_EQ(host::cursorShape(), LoadCursorA(nullptr, IDC_WAIT));
              SetCursor(nullptr);
-             host::mouseMove(hwnd(), 30, -5); // over the caption
+             mouseMoveAt(30, -5); // over the caption
          },
          [&] {
              EXPECT_EQ(host::cursorShape(), LoadCursorA(nullptr, IDC_WAIT));

@@ -41,7 +41,7 @@ TEST_F(DialogTest, AThousandPaintCyclesOfEveryKindOfWidgetLeaveNoGdiObject) {
     int cycles = 0;
     std::vector<Step> steps;
     // Opens the list (it grows a scroll bar for its twelve items) on the arrow button.
-    steps.push_back([&] { host::click(hwnd(), 310, 160); });
+    steps.push_back([&] { clickAt(310, 160); });
     steps.push_back([&] {
         EXPECT_EQ(dialog->getCapture(), reinterpret_cast<TRWidget*>(combo->listPopup()));
         first = host::gdiCounts();

@@ -522,3 +522,93 @@ TEST_F(PainterObjects, APainterWithoutADeviceContextLeavesNothing) {
 }
 
 } // namespace
+
+// ---- at other DPIs ----
+
+namespace scaled {
+
+struct ScaleCase {
+    unsigned dpi;
+    int line; // pixels of a line one unit wide: round(dpi / 96)
+};
+
+const ScaleCase kScales[] = {{120, 1}, {144, 2}, {192, 2}};
+
+class ScaledPainterTest : public ::testing::TestWithParam<ScaleCase> {
+protected:
+    TRResourceStore store; // the default colour table
+    TRPalette palette{store};
+    TRFont font;
+    // Where unit u starts: round(u * dpi / 96).
+    int at(int u) const { return (u * int(GetParam().dpi) + 48) / 96; }
+};
+
+// Rectangles side by side meet without a gap or an overlap, at whole pixels.
+TEST_P(ScaledPainterTest, RectanglesMeetEdgeToEdge) {
+    Surface s(60, 20, kGround);
+    {
+        TRPainter p(&palette, s.dc(), font, GetParam().dpi);
+        for (int i = 0; i < 5; ++i)
+            p.fillRect(TRRect(i * 3, 0, 3, 4), i % 2 ? TRColor(255, 255, 255) : TRColor(0, 0, 0));
+    }
+    const host::Picture pic = s.picture();
+    for (int i = 0; i < 5; ++i)
+        for (int x = at(i * 3); x < at(i * 3 + 3); ++x)
+            EXPECT_EQ(pic.at(x, 0), i % 2 ? kWhite : kBlack) << "x " << x;
+    EXPECT_EQ(pic.at(at(15), 0), kGround) << "the last rectangle ends at its edge";
+    EXPECT_EQ(pic.at(0, at(4)), kGround);
+    EXPECT_EQ(pic.at(0, at(4) - 1), kBlack);
+}
+
+// A raised bevel: each edge a line width thick on the inside of the rectangle's device
+// edges, the corners owned as at 96 DPI (top-right with the right column, bottom-left with
+// the left one).
+TEST_P(ScaledPainterTest, BevelEdgesAreWholeLinesInsideTheRectangle) {
+    const uint32_t light = 0xFFFFFF, dark = 0x404040;
+    const int t = GetParam().line;
+    Surface s(60, 60, kGround);
+    {
+        TRPainter p(&palette, s.dc(), font, GetParam().dpi);
+        p.fillRect(TRRect(2, 2, 12, 10), TRColor(0x12, 0x34, 0x56));
+        p.drawBevel(TRRect(2, 2, 12, 10), true);
+    }
+    const host::Picture pic = s.picture();
+    const int left = at(2), top = at(2), right = at(14), bottom = at(12);
+    for (int k = 0; k < t; ++k) {
+        EXPECT_EQ(pic.at(left + k, top + 3), light) << "left column " << k;
+        EXPECT_EQ(pic.at(left + 3, top + k), light) << "top row " << k;
+        EXPECT_EQ(pic.at(right - 1 - k, top + 3), dark) << "right column " << k;
+        EXPECT_EQ(pic.at(left + 3, bottom - 1 - k), dark) << "bottom row " << k;
+        EXPECT_EQ(pic.at(right - 1 - k, top), dark) << "the top-right corner";
+        EXPECT_EQ(pic.at(left, bottom - 1 - k), light) << "the bottom-left corner";
+    }
+    EXPECT_EQ(pic.at(left + t, top + t), kGround) << "inside the edges";
+    EXPECT_EQ(pic.at(right, top + 3), kGround) << "nothing past the right edge";
+    EXPECT_EQ(pic.at(left + 3, bottom), kGround) << "nothing past the bottom edge";
+}
+
+// A line along an axis covers the unit pixels it runs over, its end left out, a line width
+// thick.
+TEST_P(ScaledPainterTest, LinesAreALineWidthThickAndLeaveOutTheirEnd) {
+    const int t = GetParam().line;
+    Surface s(60, 60, kGround);
+    {
+        TRPainter p(&palette, s.dc(), font, GetParam().dpi);
+        p.drawLine(2, 5, 12, 5, TRColor(0, 0, 0));
+        p.drawLine(20, 2, 20, 12, TRColor(255, 255, 255));
+    }
+    const host::Picture pic = s.picture();
+    for (int k = 0; k < t; ++k) {
+        EXPECT_EQ(pic.at(at(2), at(5) + k), kBlack);
+        EXPECT_EQ(pic.at(at(12) - 1, at(5) + k), kBlack);
+        EXPECT_EQ(pic.at(at(20) + k, at(12) - 1), kWhite);
+    }
+    EXPECT_EQ(pic.at(at(12), at(5)), kGround) << "the end point is left out";
+    EXPECT_EQ(pic.at(at(2), at(5) + t), kGround) << "no thicker than a line width";
+    EXPECT_EQ(pic.at(at(20), at(12)), kGround);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, ScaledPainterTest, ::testing::ValuesIn(kScales),
+                         [](const auto& info) { return "At" + std::to_string(info.param.dpi); });
+
+} // namespace scaled

@@ -528,8 +528,8 @@ TEST_F(PanelAccessibility, TheFocusIsDrawnAtEveryTabStop) {
                     const host::Picture picture = host::clientPicture(window());
                     const TRRect& r = focus->getRect();
                     int marked = 0;
-                    for (int y = r.y; y < r.bottom(); ++y)
-                        for (int x = r.x; x < r.right(); ++x)
+                    for (int y = p.toDevice(r.y); y < p.toDevice(r.bottom()); ++y)
+                        for (int x = p.toDevice(r.x); x < p.toDevice(r.right()); ++x)
                             marked += (picture.at(x, y) & 0xFFFFFF) == markPixel;
                     EXPECT_GT(marked, 0) << name;
                 });

@@ -295,10 +295,11 @@ TEST_F(PanelAccessibility, EveryPresetsTreeAgreesWithItsWidgets) {
             EXPECT_EQ(n.state & kCompared, e.state) << accwalk::stateNames(n.state);
             EXPECT_EQ(n.error, "");
             if (e.located) {
-                EXPECT_EQ(n.location.left - origin.x, e.rect.x);
-                EXPECT_EQ(n.location.top - origin.y, e.rect.y);
-                EXPECT_EQ(n.location.right - n.location.left, e.rect.width);
-                EXPECT_EQ(n.location.bottom - n.location.top, e.rect.height);
+                // Locations are in the window's device pixels, the widgets in units.
+                EXPECT_EQ(n.location.left - origin.x, p.toDevice(e.rect.x));
+                EXPECT_EQ(n.location.top - origin.y, p.toDevice(e.rect.y));
+                EXPECT_EQ(n.location.right - origin.x, p.toDevice(e.rect.right()));
+                EXPECT_EQ(n.location.bottom - origin.y, p.toDevice(e.rect.bottom()));
             }
         }
     }

@@ -215,15 +215,15 @@ TEST_F(PanelChanges, ADragThatEndsWhereItStartedWritesNothing) {
     run({[&] {
              // Pressed and let go without moving.
              const TRRect k = fader->knobRect();
-             host::mouseDown(window(), k.centerX(), k.centerY());
-             host::mouseUp(window(), k.centerX(), k.centerY());
+             mouseDownAt(k.centerX(), k.centerY());
+             mouseUpAt(k.centerX(), k.centerY());
          },
          [&] {
              // Dragged off the fader, where the knob waits, and let go there.
              const TRRect k = fader->knobRect();
-             host::mouseDown(window(), k.centerX(), k.centerY());
-             host::mouseMove(window(), k.centerX() + 60, k.centerY() + 30);
-             host::mouseUp(window(), k.centerX() + 60, k.centerY() + 30);
+             mouseDownAt(k.centerX(), k.centerY());
+             mouseMoveAt(k.centerX() + 60, k.centerY() + 30);
+             mouseUpAt(k.centerX() + 60, k.centerY() + 30);
          }});
     EXPECT_TRUE(writes().empty());
     EXPECT_EQ(fader->value(), 0);
@@ -262,7 +262,7 @@ TEST_F(PanelChanges, ArrowKeysOnAFocusedFaderWriteEachStep) {
     run(Steps{[&] {
             // A press beside the knob gives the fader the focus without moving it.
             const TRRect& r = fader->getRect();
-            host::click(window(), r.centerX(), r.y + r.height - 6);
+            clickAt(r.centerX(), r.y + r.height - 6);
         }} +
         remember() + Steps{[] { host::pressKey(VK_UP); }} + at([&] {
             ASSERT_EQ(writes().size(), 1u);

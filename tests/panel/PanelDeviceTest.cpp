@@ -62,7 +62,7 @@ TEST_F(PanelDevices, UnpluggingTheCardShowsThePanelNotConnectedUntilOneReturns) 
     run(at([&] { host::unplugCard(devnode, host::Removal::Surprise); }) + at([&] {
             EXPECT_EQ(p.device(), nullptr);
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
-            EXPECT_EQ(host::clientRect(window()).bottom, 80);
+            EXPECT_EQ(host::clientRect(window()).bottom, size(80));
             EXPECT_EQ(driver().closeButton()->getRect(), TRRect(352, 56, 70, 20));
             EXPECT_EQ(p.childCount(), 2);
             EXPECT_EQ(widgets(PanelGroup::Output).box, nullptr);
@@ -73,7 +73,7 @@ TEST_F(PanelDevices, UnpluggingTheCardShowsThePanelNotConnectedUntilOneReturns) 
             ASSERT_NE(p.device(), nullptr);
             EXPECT_EQ(p.device()->devnode(), second);
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
-            EXPECT_EQ(host::clientRect(window()).bottom, 280);
+            EXPECT_EQ(host::clientRect(window()).bottom, size(280));
             EXPECT_GE(reads(second), 1);
             ASSERT_NE(widgets(PanelGroup::Output).strips[0].faders[0], nullptr);
             EXPECT_EQ(widgets(PanelGroup::Output).strips[0].faders[0]->value(), -200);
@@ -94,13 +94,13 @@ TEST_F(PanelDevices, CardsComingAndGoingWhileMinimizedShowOnceRestored) {
     };
     run(minimized([&] { host::unplugCard(devnode, host::Removal::Surprise); }) + at([&] {
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
-            EXPECT_EQ(host::clientRect(window()).bottom, 80);
+            EXPECT_EQ(host::clientRect(window()).bottom, size(80));
             EXPECT_EQ(p.getRect(), TRRect(0, 0, 424, 80));
         }) +
         minimized([&] { plug(CardPreset::Typical); }) + at([&] {
             EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
-            EXPECT_EQ(host::clientRect(window()).right, 424);
-            EXPECT_EQ(host::clientRect(window()).bottom, 280);
+            EXPECT_EQ(host::clientRect(window()).right, size(424));
+            EXPECT_EQ(host::clientRect(window()).bottom, size(280));
             EXPECT_EQ(layout().usableWidth, 414) << "laid out for a window without a client area";
             EXPECT_EQ(driver().closeButton()->getRect(), TRRect(352, 256, 70, 20));
         }));
@@ -128,8 +128,8 @@ TEST_F(PanelDevices, TheCardGoingInTheMiddleOfADragWritesNothing) {
     run({[&] {
              const TRRect k = fader->knobRect();
              x = k.centerX();
-             host::mouseDown(window(), x, k.centerY());
-             host::mouseMove(window(), x, k.centerY() + 30);
+             mouseDownAt(x, k.centerY());
+             mouseMoveAt(x, k.centerY() + 30);
          },
          [&] {
              ASSERT_EQ(p.getCapture(), fader) << "the drag is under way";
@@ -137,8 +137,8 @@ TEST_F(PanelDevices, TheCardGoingInTheMiddleOfADragWritesNothing) {
          },
          [&] {
              // The knob is let go over a panel that no longer has it.
-             host::mouseMove(window(), x, 60);
-             host::mouseUp(window(), x, 60);
+             mouseMoveAt(x, 60);
+             mouseUpAt(x, 60);
          }});
     EXPECT_TRUE(writes().empty());
     EXPECT_EQ(p.device(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(PanelDevices, TheCardGoingWhileAListIsOpenLeavesTheListClosed) {
     plug(CardPreset::Typical);
     MixerPanel& p = open();
     const TRRect arrow = driver().syncSelector()->arrowButton()->getRect();
-    run({[&] { host::click(window(), arrow.centerX(), arrow.centerY()); },
+    run({[&] { clickAt(arrow.centerX(), arrow.centerY()); },
          [&] {
              ASSERT_TRUE(driver().syncSelector()->listPopup()->isOpen());
              host::unplugCard(devnode, host::Removal::Surprise);
@@ -156,7 +156,7 @@ TEST_F(PanelDevices, TheCardGoingWhileAListIsOpenLeavesTheListClosed) {
          },
          [&] {
              // Where the list was, over the empty panel.
-             host::click(window(), arrow.x, arrow.y + 30);
+             clickAt(arrow.x, arrow.y + 30);
              host::pressKey(VK_ESCAPE);
          }});
     EXPECT_TRUE(writes().empty());

@@ -9,6 +9,7 @@
 #include "resources/generated/VelmarResources.h"
 #include "tests/support/GoldenPicture.h"
 #include "tests/support/IdleScript.h"
+#include "tests/support/TestDpi.h"
 
 #include <cstring>
 
@@ -92,6 +93,7 @@ int trackTop(const TRFader& fader) {
 
 void PanelTest::SetUp() {
     host::reset();
+    dpi = testsupport::dpiUnderTest();
     TRByteBuffer text;
     mrc_buildResources(text);
     ASSERT_TRUE(store.load(text));
@@ -124,6 +126,8 @@ VirtualCard& PanelTest::card(DWORD which) {
 }
 
 MixerPanel& PanelTest::open() {
+    if (dpi != host::monitors().front().dpi)
+        host::setMonitorDpi(0, dpi);
     panel = new MixerPanel(&store, TRModalDialog::kNoOwner);
     return *panel;
 }
@@ -147,6 +151,30 @@ host::Picture PanelTest::runAndPicture(const Steps& steps) {
     host::Picture picture;
     run(steps + at([&] { picture = host::clientPicture(window()); }));
     return picture;
+}
+
+int PanelTest::px(int u) const {
+    return panel ? driver().pixel(u) : u;
+}
+
+int PanelTest::size(int u) const {
+    return panel ? panel->toDevice(u) : u;
+}
+
+void PanelTest::mouseDownAt(int x, int y) {
+    host::mouseDown(window(), px(x), px(y));
+}
+
+void PanelTest::mouseUpAt(int x, int y) {
+    host::mouseUp(window(), px(x), px(y));
+}
+
+void PanelTest::mouseMoveAt(int x, int y) {
+    host::mouseMove(window(), px(x), px(y));
+}
+
+void PanelTest::clickAt(int x, int y) {
+    host::click(window(), px(x), px(y));
 }
 
 Steps PanelTest::click(TRWidget* w) {

@@ -82,6 +82,20 @@ protected:
     // Runs the steps and then takes the picture of the panel.
     host::Picture runAndPicture(const Steps& steps);
 
+    // The DPI the panel's monitor has: $VELMAR_TEST_DPI when set (so that every test can
+    // run at another scale), else 96. A test that is about one scale sets it before open.
+    unsigned dpi = 96;
+    // The window pixel at the middle of unit u of the panel's layout: where a user points
+    // to hit it at the panel's DPI.
+    int px(int u) const;
+    // The window pixels a length of u units takes at the panel's DPI.
+    int size(int u) const;
+    // The pointer at units (x, y) of the layout.
+    void mouseDownAt(int x, int y);
+    void mouseUpAt(int x, int y);
+    void mouseMoveAt(int x, int y);
+    void clickAt(int x, int y);
+
     // ---- the user's actions, each as the steps it takes ----
     Steps click(TRWidget* w);
     // Presses on the knob, drags it to the pixel row y of the fader and lets go.

@@ -99,7 +99,7 @@ TEST_F(PanelHostile, EveryHostileAnswerIsBuiltPaintedAndWrittenBackUntouched) {
             expectNoNegativeExtents();
             const host::Picture picture = runAndPicture(
                 useEveryControl([this](TRWidget*, const Step& step) { checked(step); }));
-            EXPECT_EQ(picture.width, 424);
+            EXPECT_EQ(picture.width, size(424));
             startOver();
         }
     }

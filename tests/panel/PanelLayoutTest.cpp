@@ -26,8 +26,8 @@ void expectRect(const TRWidget* w, const TRRect& r, const char* what) {
 TEST_F(PanelLayout, WithoutACardOnlyTheHeaderAndTheCloseButtonShow) {
     MixerPanel& p = open();
     const RECT client = host::clientRect(window());
-    EXPECT_EQ(client.right, 424);
-    EXPECT_EQ(client.bottom, 80);
+    EXPECT_EQ(client.right, size(424));
+    EXPECT_EQ(client.bottom, size(80));
     EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel [not connected]");
     const RECT frame = host::windowRect(window());
     EXPECT_EQ(frame.left, 91);
@@ -59,8 +59,8 @@ TEST_F(PanelLayout, WithACardTheClientIs280High) {
     plug(CardPreset::Typical);
     MixerPanel& p = open();
     const RECT client = host::clientRect(window());
-    EXPECT_EQ(client.right, 424);
-    EXPECT_EQ(client.bottom, 280);
+    EXPECT_EQ(client.right, size(424));
+    EXPECT_EQ(client.bottom, size(280));
     EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
     expectRect(driver().closeButton(), TRRect(352, 256, 70, 20), "close button");
     EXPECT_EQ(layout().top, 47);
@@ -250,7 +250,7 @@ TEST_F(PanelLayout, AFailedReadShowsAConnectedPanelWithoutControls) {
         card().setFault(fault);
         MixerPanel& p = open();
         EXPECT_EQ(host::windowTitle(window()), "Velmar Control Panel");
-        EXPECT_EQ(host::clientRect(window()).bottom, 280);
+        EXPECT_EQ(host::clientRect(window()).bottom, size(280));
         EXPECT_EQ(p.childCount(), 2) << "only the close button and the header";
         EXPECT_GE(reads(), 1);
         startOver();

@@ -47,16 +47,16 @@ TEST_F(PanelRepaint, AChangeRepaintsOnlyTheWidgetsItChanged) {
         // Muting shows the channel's faders down and disabled.
         {"Mute", click(out.mute), click(out.mute), {out.mute, out.faders[0], out.faders[1]}},
         {"a sync source chosen with the arrow key",
-         {[&] { host::click(window(), syncRect.x + 4, syncRect.centerY()); }},
+         {[&] { clickAt(syncRect.x + 4, syncRect.centerY()); }},
          {[] { host::pressKey(VK_DOWN); }},
          {sync}},
         // Only the dragged knob moves until the release writes the record.
         {"a fader drag step",
          {[&] {
              const TRRect k = fader->knobRect();
-             host::mouseDown(window(), k.centerX(), k.centerY());
+             mouseDownAt(k.centerX(), k.centerY());
          }},
-         {[&] { host::mouseMove(window(), fader->knobRect().centerX(), trackTop(*fader) + 30); }},
+         {[&] { mouseMoveAt(fader->knobRect().centerX(), trackTop(*fader) + 30); }},
          {fader}},
     };
     for (const Case& c : cases) {

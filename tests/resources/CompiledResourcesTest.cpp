@@ -45,7 +45,25 @@ TEST(CompiledResources, HoldTheTitleTheCloseCaptionAndTheHeader) {
     EXPECT_STREQ(header->name().text(), "IDB_HEADER");
     ASSERT_EQ(header->width(), 422);
     ASSERT_EQ(header->height(), 41);
-    EXPECT_EQ(store.nextId(), 73u);
+    // The header's drawings at 125, 150 and 200 per cent follow it, at the sizes the panel's
+    // painter asks for there.
+    const struct {
+        uint32_t id;
+        const char* name;
+        int width;
+        int height;
+    } scaled[] = {{73, "IDB_HEADER_125", 528, 52},
+                  {74, "IDB_HEADER_150", 633, 61},
+                  {75, "IDB_HEADER_200", 844, 82}};
+    for (const auto& c : scaled) {
+        const TRBitmap* drawing = store.findBitmap(c.id);
+        ASSERT_NE(drawing, nullptr) << c.name;
+        EXPECT_STREQ(drawing->name().text(), c.name);
+        EXPECT_EQ(drawing->width(), c.width) << c.name;
+        EXPECT_EQ(drawing->height(), c.height) << c.name;
+        EXPECT_EQ(store.bitmapForSize(header, c.width, c.height), drawing) << c.name;
+    }
+    EXPECT_EQ(store.nextId(), 76u);
 
     // Pixel for pixel the asset: rows bottom-up, blue, green, red, unused.
     const fixture::Image asset = headerAsset();
@@ -117,6 +135,10 @@ TEST(CompiledResources, ChangedAssetWithoutRegeneratingIsNoticed) {
     fs::create_directories(assets);
     fs::create_directories(out);
     fs::copy_file(kAssets + "/resources.txt", assets + "/resources.txt");
+    for (const char* scale : {"125", "150", "200"}) {
+        const std::string name = std::string("/header_") + scale + ".bmp";
+        fs::copy_file(kAssets + name, assets + name);
+    }
     std::string bmp = fixture::readFile(kAssets + "/header.bmp");
     bmp[bmp.size() / 2] ^= 0x01; // one colour channel of one pixel
     ASSERT_TRUE(fixture::writeFile(assets + "/header.bmp", bmp));

@@ -104,9 +104,13 @@ TRComboBox* PanelDriver::inputMonitorSelector() const {
     return nullptr;
 }
 
+int PanelDriver::pixel(int u) const {
+    return (panel_.toDevice(u) + panel_.toDevice(u + 1) - 1) / 2;
+}
+
 void PanelDriver::click(TRWidget* widget) const {
     const TRRect& r = widget->getRect();
-    host::click(window(), r.centerX(), r.centerY());
+    host::click(window(), pixel(r.centerX()), pixel(r.centerY()));
 }
 
 bool PanelDriver::knobDrawn(const TRFader& fader) {
@@ -122,13 +126,14 @@ POINT PanelDriver::knobCentre(const TRFader& fader) {
 void PanelDriver::dragFaderTo(TRFader* fader, int position) const {
     const POINT knob = knobCentre(*fader);
     const bool vertical = fader->isVertical();
-    host::mouseDown(window(), knob.x, knob.y);
+    const int x = pixel(knob.x), y = pixel(knob.y), to = pixel(position);
+    host::mouseDown(window(), x, y);
     if (vertical) {
-        host::mouseMove(window(), knob.x, position);
-        host::mouseUp(window(), knob.x, position);
+        host::mouseMove(window(), x, to);
+        host::mouseUp(window(), x, to);
     } else {
-        host::mouseMove(window(), position, knob.y);
-        host::mouseUp(window(), position, knob.y);
+        host::mouseMove(window(), to, y);
+        host::mouseUp(window(), to, y);
     }
 }
 
@@ -175,7 +180,7 @@ PanelDriver::Choice PanelDriver::choose(TRComboBox* combo, int index) const {
     const TRRect& r = list->getRect();
     if (row < 0 || at->y >= r.y + r.height)
         return Choice::RowNotShown;
-    host::click(window(), at->x, at->y);
+    host::click(window(), pixel(at->x), pixel(at->y));
     return Choice::Chosen;
 }
 

@@ -1,7 +1,7 @@
 // Uses the mixer panel on the simulated desktop as a person would: finds its widgets (a
 // group's box, a channel's strip, the selectors) through the panel's layout and group
-// views, and clicks, drags and chooses on them with the desktop's mouse. Every action
-// happens at once; the caller's message loop delivers it.
+// views, and clicks, drags and chooses on them with the desktop's mouse, at whatever DPI
+// the panel is drawn. Every action happens at once; the caller's message loop delivers it.
 #pragma once
 
 #include "panel/ChannelStrip.h"
@@ -53,6 +53,9 @@ public:
     TRComboBox* inputMonitorSelector() const;
 
     // ---- acting ----
+    // The panel's widgets lie in 96-DPI units; the pointer moves in the window's pixels.
+    // Every action points at the middle of the pixels its unit covers at the panel's DPI.
+    int pixel(int u) const;
     void click(TRWidget* widget) const;
     // Where the knob was last painted; a fader not painted yet has an empty knob.
     static bool knobDrawn(const TRFader& fader);

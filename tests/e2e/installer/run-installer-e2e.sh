@@ -157,7 +157,10 @@ tray_shows_program_icon() {
     h=$(xwininfo -id "$tray" | awk '/^ *Height:/ {print $NF}')
     import -window "$tray" "$out/tray.png" &&
         convert "$out/tray.png" -crop "${h}x${h}+0+0" +repage "$out/tray-icon.png" || return 1
-    convert "$root/resources/assets/velmar.ico" -background white -flatten "$out/icon-flat.png"
+    # Every drawing of the icon, each on white, side by side: the file holds one for each
+    # size, and the tray shows whichever fits its slot.
+    convert "$root/resources/assets/velmar.ico" -background white -alpha remove -alpha off \
+        +append "$out/icon-flat.png"
     extra=$(comm -23 <(colours "$out/tray-icon.png") \
         <({ colours "$out/icon-flat.png"; echo "#FFFFFF"; } | sort -u))
     [ -z "$extra" ] && colours "$out/tray-icon.png" | grep -qx "#000080"

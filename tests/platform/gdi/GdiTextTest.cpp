@@ -84,7 +84,7 @@ TEST_F(GdiTextTest, MetricsAndExtentsFollowTheFaceAndWeight) {
 TEST_F(GdiTextTest, AnyFaceNameDrawsTheSameFace) {
     Canvas a(40, 12), b(40, 12);
     HFONT f1 = CreateFontA(-8, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
-    HFONT f2 = CreateFontA(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Comic Whatever");
+    HFONT f2 = CreateFontA(-8, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Comic Whatever");
     SelectObject(a.dc(), f1);
     SelectObject(b.dc(), f2);
     TextOutA(a.dc(), 0, 0, "Same", 4);
@@ -94,6 +94,38 @@ TEST_F(GdiTextTest, AnyFaceNameDrawsTheSameFace) {
     SelectObject(b.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(f1);
     DeleteObject(f2);
+}
+
+// A height above the face's own grows every pixel of the 8-pixel drawing into a block of
+// whole pixels: nothing blends, and the extents grow by the same factor, rounded.
+TEST_F(GdiTextTest, TallerHeightsGrowTheFaceInWholePixels) {
+    struct Case {
+        int height;
+        int cell;
+    };
+    const Case cases[] = {{-8, 9}, {-10, 11}, {-12, 14}, {-16, 18}};
+    Canvas base(80, 24);
+    HFONT small = makeFont();
+    HGDIOBJ old = SelectObject(base.dc(), small);
+    const int baseWidth = extent(base.dc(), "Mute");
+    for (const Case& c : cases) {
+        Canvas canvas(80, 24);
+        HFONT font = CreateFontA(c.height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                 "MS Sans Serif");
+        HGDIOBJ previous = SelectObject(canvas.dc(), font);
+        SIZE size{};
+        GetTextExtentPoint32A(canvas.dc(), "Mute", 4, &size);
+        EXPECT_EQ(size.cy, c.cell) << c.height;
+        EXPECT_EQ(size.cx, (baseWidth * -c.height * 2 + 8) / 16) << c.height;
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        TextOutA(canvas.dc(), 0, 0, "Mute", 4);
+        EXPECT_EQ(canvas.count(kBlack) + canvas.count(kWhite), 80 * 24)
+            << c.height << ": a blended pixel";
+        SelectObject(canvas.dc(), previous);
+        DeleteObject(font);
+    }
+    SelectObject(base.dc(), old);
+    DeleteObject(small);
 }
 
 struct AlignCase {
