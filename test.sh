@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils
-    clang libclang-rt-14-dev ncompress)
+    clang libclang-rt-14-dev clang-format clang-tidy ncompress)
 
 source scripts/setup.sh
 install_missing test.sh "${packages[@]}"
