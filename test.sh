@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick x11-utils
-    clang libclang-rt-14-dev ncompress libcli11-dev nlohmann-json3-dev wixl msitools zip unzip)
+    clang libclang-rt-14-dev clang-format clang-tidy ncompress libcli11-dev nlohmann-json3-dev
+    wixl msitools zip unzip)
 
 # The 32-bit program is run on 64-bit Wine by Debian's 32-bit loader, a package of the i386
 # architecture. (A Wine prefix made before it was installed has to be made anew.)

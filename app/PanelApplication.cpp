@@ -16,8 +16,9 @@ namespace {
 // system menu and a minimise box, never a popup or child window; every other bit of the
 // low 32 stays as it was.
 constexpr LONG_PTR kAddedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr LONG_PTR kKeptStyle = static_cast<LONG_PTR>(
-    ~static_cast<DWORD>(WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+constexpr DWORD kKeptStyleBits =
+    ~static_cast<DWORD>(WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+constexpr LONG_PTR kKeptStyle = kKeptStyleBits;
 static_assert(kKeptStyle == 0x3F35FFFF, "the style bits the panel window keeps");
 
 } // namespace

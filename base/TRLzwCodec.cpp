@@ -2,6 +2,7 @@
 
 #include "base/TRByteBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -157,7 +158,7 @@ bool TRLzwCodec::compress(TRByteBuffer& source, TRByteBuffer& dest) {
         compressTable_ = new (std::nothrow) CompressNode*[kTableSize];
     if (!compressTable_)
         return false;
-    std::memset(compressTable_, 0, kTableSize * sizeof(CompressNode*));
+    std::fill_n(compressTable_, kTableSize, nullptr);
     for (uint32_t i = 0; i < kFirstFreeCode; ++i) {
         compressTable_[i] = new (std::nothrow) CompressNode{i, i, nullptr, nullptr};
         if (!compressTable_[i]) {

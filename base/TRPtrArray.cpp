@@ -1,6 +1,6 @@
 #include "base/TRPtrArray.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -40,7 +40,7 @@ bool TRPtrArray::remove(TRObject* item) {
     const int index = indexOf(item);
     if (index < 0)
         return false;
-    std::memmove(items_ + index, items_ + index + 1, (count_ - index - 1) * sizeof(TRObject*));
+    std::copy(items_ + index + 1, items_ + count_, items_ + index);
     --count_;
     items_[count_] = nullptr;
     item->release();
@@ -51,7 +51,7 @@ void TRPtrArray::removeAll() {
     // Empty every slot before the first release: a destructor that looks at this array
     // sees it already empty instead of half-released.
     std::vector<TRObject*> leaving(items_, items_ + count_);
-    std::memset(items_, 0, capacity_ * sizeof(TRObject*));
+    std::fill_n(items_, capacity_, nullptr);
     count_ = 0;
     for (TRObject* item : leaving)
         item->release();
@@ -94,14 +94,14 @@ TRObject* TRPtrArray::at(int index) const {
 void TRPtrArray::grow(int n) {
     const int newCapacity = (n <= capacity_ || n == 0) ? capacity_ + kGrowthStep : n;
     auto** slots = new TRObject*[newCapacity]();
-    std::memcpy(slots, items_, count_ * sizeof(TRObject*));
+    std::copy_n(items_, count_, slots);
     delete[] items_;
     items_ = slots;
     capacity_ = newCapacity;
 }
 
 void TRPtrArray::insertAt(int index, TRObject* item) {
-    std::memmove(items_ + index + 1, items_ + index, (count_ - index) * sizeof(TRObject*));
+    std::copy_backward(items_ + index, items_ + count_, items_ + count_ + 1);
     items_[index] = item;
     ++count_;
     item->retain();

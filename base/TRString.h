@@ -20,7 +20,10 @@ public:
     TRString(const char* text);
     TRString(char fill, int count);
     TRString(const TRString& other);
-    TRString& operator=(const TRString& other) { return assign(other); }
+    // assign(const TRString&) leaves a string assigned to itself as it is.
+    TRString& operator=(const TRString& other) { // NOLINT(bugprone-unhandled-self-assignment)
+        return assign(other);
+    }
     ~TRString() override;
 
     // Slot 0: strcmp order reduced to -1, 0 or 1. Anything that is not a string compares

@@ -266,7 +266,7 @@ CtlFailure SnapshotReader::read(const std::string& text, Snapshot& snapshot) {
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded())
         return notSnapshot("the file is not JSON");
-    const CtlFailure failure = Fields(snapshot).read(root);
+    CtlFailure failure = Fields(snapshot).read(root);
     if (failure)
         snapshot = Snapshot();
     return failure;

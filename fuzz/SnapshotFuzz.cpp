@@ -21,7 +21,6 @@ namespace {
 constexpr size_t kRecordSize = sizeof(MixerState);
 using Owned = std::array<bool, kRecordSize>;
 
-
 void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
     const size_t at =
         static_cast<const unsigned char*>(field) - reinterpret_cast<const unsigned char*>(&base);

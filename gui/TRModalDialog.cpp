@@ -631,10 +631,8 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             onRectChanged();
         break;
     case WM_CLOSE:
-        // Hidden by the loop's end, never destroyed here: the dialog can run again.
-        endModal(-1);
-        return 0;
     case WM_QUIT:
+        // Hidden by the loop's end, never destroyed here: the dialog can run again.
         endModal(-1);
         return 0;
     case WM_ERASEBKGND:

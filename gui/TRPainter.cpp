@@ -184,7 +184,7 @@ TRRect TRPainter::moved(TRRect r) const {
     return r;
 }
 
-void TRPainter::fillRect(TRRect r, const TRColor& c) {
+void TRPainter::fillRect(const TRRect& r, const TRColor& c) {
     if (!dc_)
         return;
     const RECT area = scaled() ? deviceRect(r) : toRECT(moved(r));
@@ -193,7 +193,7 @@ void TRPainter::fillRect(TRRect r, const TRColor& c) {
     DeleteObject(brush);
 }
 
-void TRPainter::fillRect(TRRect r, TRColorRole role) {
+void TRPainter::fillRect(const TRRect& r, TRColorRole role) {
     if (const TRColor* c = roleColor(role))
         fillRect(r, *c);
 }
@@ -233,7 +233,7 @@ void TRPainter::drawLine(const TRPoint& a, const TRPoint& b, TRColorRole role) {
         drawLine(a.x, a.y, b.x, b.y, *c);
 }
 
-void TRPainter::outlineRect(TRRect r) {
+void TRPainter::outlineRect(const TRRect& r) {
     if (scaled()) {
         deviceEdges(deviceRect(r), penColor_, penColor_);
         return;
@@ -247,21 +247,21 @@ void TRPainter::outlineRect(TRRect r) {
     lineTo(r.x, bottom);
 }
 
-void TRPainter::drawFrame(TRRect r) {
+void TRPainter::drawFrame(const TRRect& r) {
     drawFrame(r, TRColorRole::Frame);
 }
 
-void TRPainter::drawFrame(TRRect r, const TRColor& c) {
+void TRPainter::drawFrame(const TRRect& r, const TRColor& c) {
     setPenColor(c);
     outlineRect(r);
 }
 
-void TRPainter::drawFrame(TRRect r, TRColorRole role) {
+void TRPainter::drawFrame(const TRRect& r, TRColorRole role) {
     if (const TRColor* c = roleColor(role))
         drawFrame(r, *c);
 }
 
-void TRPainter::drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight) {
+void TRPainter::drawBevel(const TRRect& r, const TRColor& topLeft, const TRColor& bottomRight) {
     if (scaled()) {
         // The pens are made all the same: the next widget draws with the one left selected.
         setPenColor(topLeft);
@@ -280,25 +280,25 @@ void TRPainter::drawBevel(TRRect r, const TRColor& topLeft, const TRColor& botto
     lineTo(r.x, bottom);
 }
 
-void TRPainter::drawBevel(TRRect r, TRColorRole topLeft, TRColorRole bottomRight) {
+void TRPainter::drawBevel(const TRRect& r, TRColorRole topLeft, TRColorRole bottomRight) {
     const TRColor* light = roleColor(topLeft);
     const TRColor* dark = roleColor(bottomRight);
     if (light && dark)
         drawBevel(r, *light, *dark);
 }
 
-void TRPainter::drawBevel(TRRect r, bool raised) {
+void TRPainter::drawBevel(const TRRect& r, bool raised) {
     if (raised)
         drawBevel(r, TRColorRole::Light, TRColorRole::Shadow);
     else
         drawBevel(r, TRColorRole::Shadow, TRColorRole::Light);
 }
 
-void TRPainter::drawRaisedBevel(TRRect r) {
+void TRPainter::drawRaisedBevel(const TRRect& r) {
     drawBevel(r, true);
 }
 
-void TRPainter::drawCheckMark(TRRect r, TRColorRole role) {
+void TRPainter::drawCheckMark(const TRRect& r, TRColorRole role) {
     const TRColor* c = roleColor(role);
     if (!c)
         return;
@@ -331,8 +331,8 @@ UINT TRPainter::textFormat(TRVerticalAlign vAlign, TRHorizontalAlign hAlign, TRT
     return format;
 }
 
-void TRPainter::drawText(TRRect r, const char* s, TRVerticalAlign vAlign, TRHorizontalAlign hAlign,
-                         TRTextWrap wrap, TREllipsis ellipsis) {
+void TRPainter::drawText(const TRRect& r, const char* s, TRVerticalAlign vAlign,
+                         TRHorizontalAlign hAlign, TRTextWrap wrap, TREllipsis ellipsis) {
     if (!s)
         return;
     RECT area = scaled() ? deviceRect(r) : toRECT(moved(r));
@@ -408,7 +408,7 @@ void TRPainter::drawCircle(int cx, int cy, int radius) {
 
 // At another DPI the picture is drawn at its scaled size: from the store's drawing of it at
 // that size when there is one, else from the nearest drawing, resampled smoothly.
-void TRPainter::drawImage(const TRBitmap* bitmap, TRRect r) {
+void TRPainter::drawImage(const TRBitmap* bitmap, const TRRect& r) {
     if (!bitmap || !dc_)
         return;
     if (!scaled()) {

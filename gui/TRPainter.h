@@ -62,8 +62,8 @@ public:
     int lineWidth() const;
 
     // With a brush made for this call; the selected brush is not touched.
-    void fillRect(TRRect r, const TRColor& c);
-    void fillRect(TRRect r, TRColorRole role);
+    void fillRect(const TRRect& r, const TRColor& c);
+    void fillRect(const TRRect& r, TRColorRole role);
 
     // Lines leave out their end point, as LineTo does.
     void moveTo(int x, int y);
@@ -73,24 +73,24 @@ public:
     void drawLine(const TRPoint& a, const TRPoint& b, TRColorRole role);
 
     // Every border pixel of r exactly once, in the current pen.
-    void outlineRect(TRRect r);
+    void outlineRect(const TRRect& r);
     // The focus outline.
-    void drawFrame(TRRect r);
-    void drawFrame(TRRect r, const TRColor& c);
-    void drawFrame(TRRect r, TRColorRole role);
+    void drawFrame(const TRRect& r);
+    void drawFrame(const TRRect& r, const TRColor& c);
+    void drawFrame(const TRRect& r, TRColorRole role);
     // Left column and top row (but its last pixel) in topLeft; right column from the
     // top-right corner down and the bottom row in bottomRight. The bottom-left corner
     // belongs to the left column.
-    void drawBevel(TRRect r, const TRColor& topLeft, const TRColor& bottomRight);
-    void drawBevel(TRRect r, TRColorRole topLeft, TRColorRole bottomRight);
+    void drawBevel(const TRRect& r, const TRColor& topLeft, const TRColor& bottomRight);
+    void drawBevel(const TRRect& r, TRColorRole topLeft, TRColorRole bottomRight);
     // Light and Shadow: light at the top left when raised, at the bottom right when sunken.
-    void drawBevel(TRRect r, bool raised);
-    void drawRaisedBevel(TRRect r);
+    void drawBevel(const TRRect& r, bool raised);
+    void drawRaisedBevel(const TRRect& r);
     // A tick two pixels thick.
-    void drawCheckMark(TRRect r, TRColorRole role);
+    void drawCheckMark(const TRRect& r, TRColorRole role);
 
     // The vertical alignment needs a single line, so it is dropped when wrapping.
-    void drawText(TRRect r, const char* s, TRVerticalAlign vAlign, TRHorizontalAlign hAlign,
+    void drawText(const TRRect& r, const char* s, TRVerticalAlign vAlign, TRHorizontalAlign hAlign,
                   TRTextWrap wrap, TREllipsis ellipsis);
     int textWidth(const char* s);
     int textHeight(const char* s);
@@ -100,7 +100,7 @@ public:
     // Filled with c and outlined with the current pen.
     void fillCircle(int cx, int cy, int radius, const TRColor& c);
     void drawCircle(int cx, int cy, int radius);
-    void drawImage(const TRBitmap* bitmap, TRRect r);
+    void drawImage(const TRBitmap* bitmap, const TRRect& r);
 
     // The drawText flags for these arguments; a value outside an enumeration adds no flag.
     static UINT textFormat(TRVerticalAlign vAlign, TRHorizontalAlign hAlign, TRTextWrap wrap,

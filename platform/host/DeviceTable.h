@@ -62,6 +62,6 @@ bool sameGuid(const GUID& a, const GUID& b);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 extern const GUID kCardInterfaceClass;
-extern const GUID kMediaSetupClass;    // the setup class of sound devices
+extern const GUID kMediaSetupClass; // the setup class of sound devices
 
 } // namespace host

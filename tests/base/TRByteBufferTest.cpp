@@ -216,11 +216,11 @@ TEST(TRByteBufferMemory, MovingHandsOverTheMemory) {
     TRByteBuffer moved(std::move(source));
     EXPECT_EQ(moved.data(), bytes);
     EXPECT_EQ(moved.writePos(), 3u);
-    EXPECT_EQ(source.data(), nullptr);
+    EXPECT_EQ(source.data(), nullptr); // NOLINT(bugprone-use-after-move): the point of the test
     TRByteBuffer assigned(4);
     assigned = std::move(moved);
     EXPECT_EQ(assigned.data(), bytes);
-    EXPECT_EQ(moved.size(), 0u);
+    EXPECT_EQ(moved.size(), 0u); // NOLINT(bugprone-use-after-move): the point of the test
 }
 
 // --- cursors ------------------------------------------------------------------------------

@@ -145,7 +145,7 @@ TEST(LiveCountOfLocals, FollowsScopes) {
         TRString b("b");
         EXPECT_EQ(TRObject::liveObjects(), before + 2);
         {
-            TRString c(b);
+            const TRString c(b); // NOLINT(performance-unnecessary-copy-initialization): counted
             EXPECT_EQ(TRObject::liveObjects(), before + 3);
         }
         EXPECT_EQ(TRObject::liveObjects(), before + 2);

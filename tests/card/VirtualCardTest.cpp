@@ -13,7 +13,6 @@ constexpr uint32_t kRecord = sizeof(MixerState);
 constexpr MixerGroup MixerState::*kGroups[] = {&MixerState::output, &MixerState::input,
                                                &MixerState::monitor};
 
-
 bool sameBytes(const MixerState& a, const MixerState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }

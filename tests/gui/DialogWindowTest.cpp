@@ -339,7 +339,7 @@ TEST_F(DialogWindow, RestoreBringsAMinimizedWindowBack) {
 // A widget that paints a frame of its rectangle in one colour.
 class FrameWidget : public TRWidget {
 public:
-    FrameWidget(const TRRect& r, TRColor c) : TRWidget(0, r), colour_(c) {}
+    FrameWidget(const TRRect& r, const TRColor& c) : TRWidget(0, r), colour_(c) {}
     void paint(TRPainter& p) override {
         p.fillRect(getRect(), colour_);
         p.drawRaisedBevel(getRect());

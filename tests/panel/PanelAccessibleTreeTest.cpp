@@ -24,6 +24,8 @@ struct PrintedTree {
     std::vector<std::string> lines;
 };
 
+// Long lines of the printed trees are split into adjoining literals on purpose.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const PrintedTree printedTrees[] = {
     {CardPreset::Typical,
      {
@@ -137,6 +139,7 @@ const PrintedTree printedTrees[] = {
          "  push button \"Close\" [focused default focusable] at 352,256 70x20 action=Press",
      }},
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 // ---- the tree ----
 

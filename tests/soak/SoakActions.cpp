@@ -345,7 +345,7 @@ std::string Session::planDrag(MixerPanel& panel) {
     held_[0] = true;
     pressedAt_[0] = knob;
     for (const POINT& p : {half, end})
-        plan_.push_back([this, p] {
+        plan_.push_back([p] {
             MixerPanel* now = openPanel();
             if (!now)
                 return std::string("drag on, but the panel is gone");

@@ -25,7 +25,7 @@ std::string SessionPictures::writeStep(int number, const host::ShownMenu* menu) 
 
 std::string SessionPictures::writePage(const SessionOutcome& outcome,
                                        const SessionSettings& settings) const {
-    const std::string page = folder_ + "/index.html";
+    std::string page = folder_ + "/index.html";
     std::ofstream(page) << sessionPage(outcome, settings);
     return page;
 }

@@ -430,7 +430,7 @@ void Session::endProgram() {
     outcome_.steps.back().happened.push_back(
         failed_ ? "After the error the session ends the program through its tray menu."
                 : "The script is over; the session ends the program through its tray menu.");
-    actions_.push_back([this] {
+    actions_.push_back([] {
         host::chooseMenuItem(std::string("Exit"));
         if (!host::clickTrayIcon(trayWindow(), PanelApplication::kTrayIconId,
                                  host::TrayClick::right)) {
