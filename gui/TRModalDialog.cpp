@@ -3,6 +3,7 @@
 #include "gui/TRAccessible.h"
 #include "gui/TRHighContrast.h"
 #include "gui/TRPainter.h"
+#include "gui/TRScale.h"
 #include "gui/Win32Values.h"
 #include "resources/TRResourceStore.h"
 
@@ -41,30 +42,22 @@ int keyCodeFor(WPARAM virtualKey) {
 }
 
 constexpr char kTab = 9;
-constexpr int kUnitDpi = 96;
+using trscale::kUnitDpi;
 constexpr int kWheelNotch = 120; // WHEEL_DELTA
-
-int floorDiv(long long n, long long d) {
-    long long q = n / d;
-    if (n % d != 0 && (n < 0) != (d < 0))
-        --q;
-    return static_cast<int>(q);
-}
 
 } // namespace
 
 // Unit u starts at device pixel round(u * dpi / 96), as the painter draws it.
 int TRModalDialog::toDevice(int units) const {
-    return floorDiv(static_cast<long long>(units) * dpi_ + kUnitDpi / 2, kUnitDpi);
+    return trscale::toDevice(units, dpi_);
 }
 
 int TRModalDialog::toUnits(int pixel) const {
-    // The largest u whose first pixel is at or before the given one.
-    return floorDiv(static_cast<long long>(pixel) * kUnitDpi + kUnitDpi / 2 - 1, dpi_);
+    return trscale::toUnits(pixel, dpi_);
 }
 
 int TRModalDialog::sizeToUnits(int pixels) const {
-    return floorDiv(static_cast<long long>(pixels) * kUnitDpi + dpi_ / 2, dpi_);
+    return trscale::sizeToUnits(pixels, dpi_);
 }
 
 TRRect TRModalDialog::unitsCovering(const RECT& r) const {
@@ -300,7 +293,7 @@ void TRModalDialog::invalidateRect(const TRRect& r, bool erase) {
     RECT area = toRECT(r);
     if (dpi_ != kUnitDpi) {
         // A line a unit wide may be wider than its unit pixel at the far edge.
-        const int spill = (static_cast<int>(dpi_) + kUnitDpi / 2) / kUnitDpi - 1;
+        const int spill = trscale::lineWidth(dpi_) - 1;
         area = RECT{toDevice(r.x), toDevice(r.y), toDevice(r.x + r.width) + spill,
                     toDevice(r.y + r.height) + spill};
     }

@@ -1,5 +1,6 @@
 #include "gui/TRPainter.h"
 
+#include "gui/TRScale.h"
 #include "gui/Win32Values.h"
 #include "resources/TRBitmap.h"
 #include "resources/TRResourceStore.h"
@@ -9,17 +10,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-int floorDiv(long long n, long long d) {
-    long long q = n / d;
-    if (n % d != 0 && (n < 0) != (d < 0))
-        --q;
-    return static_cast<int>(q);
-}
-
-} // namespace
-
 TRPainter::TRPainter(const TRPalette* palette, HDC dc, const TRFont& font, unsigned dpi,
                      const TRResourceStore* images)
     : dc_(dc), palette_(palette), images_(images), dpi_(dpi ? dpi : kUnitDpi) {
@@ -27,11 +17,11 @@ TRPainter::TRPainter(const TRPalette* palette, HDC dc, const TRFont& font, unsig
 }
 
 int TRPainter::toDevice(int v) const {
-    return floorDiv(static_cast<long long>(v) * dpi_ + kUnitDpi / 2, kUnitDpi);
+    return trscale::toDevice(v, dpi_);
 }
 
 int TRPainter::lineWidth() const {
-    return std::max(1, static_cast<int>((dpi_ + kUnitDpi / 2) / kUnitDpi));
+    return trscale::lineWidth(dpi_);
 }
 
 RECT TRPainter::deviceRect(TRRect r) const {
@@ -344,16 +334,14 @@ int TRPainter::textWidth(const char* s) {
     SIZE size{};
     if (s)
         GetTextExtentPoint32A(dc_, s, static_cast<int>(strlen(s)), &size);
-    return scaled() ? floorDiv(static_cast<long long>(size.cx) * kUnitDpi + dpi_ / 2, dpi_)
-                    : size.cx;
+    return scaled() ? trscale::sizeToUnits(size.cx, dpi_) : size.cx;
 }
 
 int TRPainter::textHeight(const char* s) {
     SIZE size{};
     if (s)
         GetTextExtentPoint32A(dc_, s, static_cast<int>(strlen(s)), &size);
-    return scaled() ? floorDiv(static_cast<long long>(size.cy) * kUnitDpi + dpi_ / 2, dpi_)
-                    : size.cy;
+    return scaled() ? trscale::sizeToUnits(size.cy, dpi_) : size.cy;
 }
 
 void TRPainter::drawPolygon(const TRPoint* points, int count, const TRColor& c, bool filled) {

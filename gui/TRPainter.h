@@ -22,6 +22,8 @@
 #include "base/TRRect.h"
 #include "gui/TRFont.h"
 #include "gui/TRPalette.h"
+#include "gui/TRScale.h"
+#include "gui/TRScale.h"
 #include "gui/TRTextAlign.h"
 #include "platform/win32.h"
 
@@ -30,7 +32,7 @@ class TRResourceStore;
 
 class TRPainter {
 public:
-    static constexpr unsigned kUnitDpi = 96;
+    static constexpr unsigned kUnitDpi = trscale::kUnitDpi;
 
     // palette is not owned and may be null: everything drawn by role then draws nothing.
     // images (not owned, may be null) holds the drawings of pictures at other scales.
