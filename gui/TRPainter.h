@@ -23,7 +23,6 @@
 #include "gui/TRFont.h"
 #include "gui/TRPalette.h"
 #include "gui/TRScale.h"
-#include "gui/TRScale.h"
 #include "gui/TRTextAlign.h"
 #include "platform/win32.h"
 
