@@ -327,6 +327,27 @@ LONG TRAccessible::focusId() const {
     return focus ? focus->getId() : 0;
 }
 
+HRESULT TRAccessible::begin(const VARIANT& child, BSTR* answer, Target& out) const {
+    if (!answer)
+        return E_POINTER;
+    *answer = nullptr;
+    return resolve(child, out);
+}
+
+HRESULT TRAccessible::begin(const VARIANT& child, VARIANT* answer, Target& out) const {
+    if (!answer)
+        return E_POINTER;
+    setEmpty(answer);
+    return resolve(child, out);
+}
+
+HRESULT TRAccessible::begin(const VARIANT& child, IDispatch** answer, Target& out) const {
+    if (!answer)
+        return E_POINTER;
+    *answer = nullptr;
+    return resolve(child, out);
+}
+
 RECT TRAccessible::screenRect(const Target& t) const {
     TRRect r = t.widget->getRect();
     if (t.list) {
@@ -407,11 +428,8 @@ HRESULT TRAccessible::get_accChildCount(LONG* count) {
 }
 
 HRESULT TRAccessible::get_accChild(VARIANT child, IDispatch** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, object, t);
     if (FAILED(hr))
         return hr;
     if (t.item >= 0)
@@ -422,11 +440,8 @@ HRESULT TRAccessible::get_accChild(VARIANT child, IDispatch** object) {
 }
 
 HRESULT TRAccessible::get_accName(VARIANT child, BSTR* name) {
-    if (!name)
-        return E_POINTER;
-    *name = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, name, t);
     if (FAILED(hr))
         return hr;
     if (t.item >= 0)
@@ -435,11 +450,8 @@ HRESULT TRAccessible::get_accName(VARIANT child, BSTR* name) {
 }
 
 HRESULT TRAccessible::get_accValue(VARIANT child, BSTR* value) {
-    if (!value)
-        return E_POINTER;
-    *value = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, value, t);
     if (FAILED(hr))
         return hr;
     const TRAccessRole role = t.widget->accessibleRole();
@@ -451,11 +463,8 @@ HRESULT TRAccessible::get_accValue(VARIANT child, BSTR* value) {
 }
 
 HRESULT TRAccessible::get_accDescription(VARIANT child, BSTR* description) {
-    if (!description)
-        return E_POINTER;
-    *description = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, description, t);
     if (FAILED(hr))
         return hr;
     if (t.list)
@@ -466,11 +475,8 @@ HRESULT TRAccessible::get_accDescription(VARIANT child, BSTR* description) {
 }
 
 HRESULT TRAccessible::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role)
-        return E_POINTER;
-    setEmpty(role);
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, role, t);
     if (FAILED(hr))
         return hr;
     if (t.item >= 0)
@@ -483,11 +489,8 @@ HRESULT TRAccessible::get_accRole(VARIANT child, VARIANT* role) {
 }
 
 HRESULT TRAccessible::get_accState(VARIANT child, VARIANT* state) {
-    if (!state)
-        return E_POINTER;
-    setEmpty(state);
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, state, t);
     if (FAILED(hr))
         return hr;
     TRWidget* w = t.widget;
@@ -531,11 +534,8 @@ HRESULT TRAccessible::get_accState(VARIANT child, VARIANT* state) {
 }
 
 HRESULT TRAccessible::get_accHelp(VARIANT child, BSTR* help) {
-    if (!help)
-        return E_POINTER;
-    *help = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, help, t);
     return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
 }
 
@@ -550,11 +550,8 @@ HRESULT TRAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topi
 }
 
 HRESULT TRAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    if (!shortcut)
-        return E_POINTER;
-    *shortcut = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, shortcut, t);
     return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
 }
 
@@ -600,11 +597,8 @@ HRESULT TRAccessible::get_accSelection(VARIANT* children) {
 }
 
 HRESULT TRAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (!action)
-        return E_POINTER;
-    *action = nullptr;
     Target t;
-    const HRESULT hr = resolve(child, t);
+    const HRESULT hr = begin(child, action, t);
     if (FAILED(hr))
         return hr;
     if (t.item >= 0)

@@ -122,6 +122,11 @@ private:
     bool isList() const { return (id_ & kListPart) != 0; }
     // The target of a child argument, or an HRESULT error.
     HRESULT resolve(const VARIANT& child, Target& out) const;
+    // The start every property shares: no place for the answer is E_POINTER, the answer
+    // starts empty, and the child is resolved.
+    HRESULT begin(const VARIANT& child, BSTR* answer, Target& out) const;
+    HRESULT begin(const VARIANT& child, VARIANT* answer, Target& out) const;
+    HRESULT begin(const VARIANT& child, IDispatch** answer, Target& out) const;
     // A new object for a child id of this one's subtree, or null.
     TRAccessible* objectFor(LONG id) const;
     // The ids of the accessible children in order: the items of a list, the list of a
