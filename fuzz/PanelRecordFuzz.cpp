@@ -11,6 +11,7 @@
 // the panel is followed by a new one, as the tray opens it again; each time the panel is
 // gone no window, GDI object or device handle of it is left.
 #include "FuzzCheck.h"
+#include "OwnedBytes.h"
 
 #include "base/TRByteBuffer.h"
 #include "card/VirtualCard.h"
@@ -44,15 +45,9 @@ using namespace mixerrecord;
 
 namespace {
 
-constexpr size_t kRecordSize = sizeof(MixerState);
-using Owned = std::array<bool, kRecordSize>;
-
-void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
-    const size_t at =
-        static_cast<const unsigned char*>(field) - reinterpret_cast<const unsigned char*>(&base);
-    for (size_t i = 0; i < size; ++i)
-        owned[at + i] = true;
-}
+using fuzzcheck::kRecordSize;
+using fuzzcheck::own;
+using Owned = fuzzcheck::OwnedBytes;
 
 // Whether the group shows a strip for channel c: a group of one channel shows it whatever
 // its display mode, a larger one only in the two display modes there are.

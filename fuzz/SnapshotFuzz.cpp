@@ -3,6 +3,7 @@
 // read again, and applied to the largest card and to a card with hostile counts it may
 // change only the fields a program owns, never a byte the card describes itself with.
 #include "FuzzCheck.h"
+#include "OwnedBytes.h"
 
 #include "card/VirtualCard.h"
 #include "ctl/Snapshot.h"
@@ -18,15 +19,9 @@
 
 namespace {
 
-constexpr size_t kRecordSize = sizeof(MixerState);
-using Owned = std::array<bool, kRecordSize>;
-
-void own(Owned& owned, const MixerState& base, const void* field, size_t size) {
-    const size_t at =
-        static_cast<const unsigned char*>(field) - reinterpret_cast<const unsigned char*>(&base);
-    for (size_t i = 0; i < size; ++i)
-        owned[at + i] = true;
-}
+using fuzzcheck::kRecordSize;
+using fuzzcheck::own;
+using Owned = fuzzcheck::OwnedBytes;
 
 // Stated here apart from the code under test: what a program may change in a record.
 Owned ownedBytes(const MixerState& s) {
