@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -130,8 +131,9 @@ LRESULT CALLBACK countingTrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 // A thousand seconds in the tray. Between two of the desktop's calls into the idle script
 // the program could only have run if something had woken it: a message for its window, or
-// a wait with Sleep (which moves the clock). Then the same with the panel open, whose modal
-// loop polls with Sleep.
+// a wait with Sleep (which moves the clock). Then ten seconds with the panel open, counted
+// by the desktop's own tally of returns from waiting: a loop that polls with Sleep would
+// wake at every Sleep, one that waits for messages sleeps through.
 void BM_IdleWakeUps(benchmark::State& state) {
     for (auto _ : state) {
         Probe probe;
@@ -139,7 +141,7 @@ void BM_IdleWakeUps(benchmark::State& state) {
         constexpr int kRounds = 1000;
         constexpr DWORD kSecond = 1000;
         int round = 0;
-        long trayWakeUps = 0, panelSleeps = 0;
+        long trayWakeUps = 0, panelWakeUps = 0;
         DWORD expected = 0;
         DWORD panelStart = 0, panelEnd = 0;
         HWND tray = nullptr;
@@ -167,21 +169,28 @@ void BM_IdleWakeUps(benchmark::State& state) {
                 PostMessageA(tray, PanelApplication::kOpenRequest, 0, 0);
                 return true;
             case Phase::OpenPanel:
-                // The panel's modal loop waits with Sleep (20), which moves the clock by its
-                // own 20 ms before each call here.
                 phase = Phase::Panel;
                 panelStart = host::clockMs();
+                panelWakeUps = -host::wakeUps();
+                host::advanceClock(kSecond);
                 return true;
             case Phase::Panel:
-                ++panelSleeps;
                 panelEnd = host::clockMs();
-                return panelEnd - panelStart < 10 * kSecond;
+                if (panelEnd - panelStart < 10 * kSecond) {
+                    // A Sleep moves the clock by itself; a wait for messages would not.
+                    const char* in = host::waitingIn();
+                    if (!in || std::strcmp(in, "Sleep") != 0)
+                        host::advanceClock(kSecond);
+                    return true;
+                }
+                panelWakeUps += host::wakeUps();
+                return false;
             }
             return false;
         });
         state.counters["tray_wakeups_per_1000s"] = double(trayWakeUps);
         state.counters["panel_wakeups_per_s"] =
-            panelEnd > panelStart ? panelSleeps * 1000.0 / (panelEnd - panelStart) : 0;
+            panelEnd > panelStart ? panelWakeUps * 1000.0 / (panelEnd - panelStart) : 0;
     }
     host::reset();
 }

@@ -17,6 +17,8 @@
 #include "resources/generated/VelmarResources.h"
 #include "tools/paneldriver/PanelDriver.h"
 
+#include "PanelSession.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,52 +26,13 @@
 
 namespace {
 
-class ScaledSession {
-public:
-    explicit ScaledSession(UINT dpi) {
-        host::reset();
-        host::setMonitorDpi(0, dpi);
-        TRByteBuffer text;
-        mrc_buildResources(text);
-        store_.load(text);
-        host::plugCard(CardPreset::Typical);
-    }
-    ~ScaledSession() {
-        host::clearIdleHook();
-        delete panel_;
-        host::reset();
-    }
-    MixerPanel* panel() const { return panel_; }
-    HWND window() const { return panel_->getWindow(); }
-    TRResourceStore* store() { return &store_; }
-
-    // Runs the panel; body runs once, in the loop's first wait, and the loop ends after it.
-    void run(const std::function<void()>& body) {
-        panel_ = new MixerPanel(&store_, TRModalDialog::kNoOwner);
-        host::setIdleHook([this, &body] {
-            host::clearIdleHook();
-            body();
-            panel_->endModal(0);
-        });
-        panel_->runModal();
-        host::clearIdleHook();
-    }
-
-    // A pixel of the window inside unit (x, y) of the layout.
-    int px(int u) const { return (panel_->toDevice(u) + panel_->toDevice(u + 1) - 1) / 2; }
-
-private:
-    TRResourceStore store_;
-    MixerPanel* panel_ = nullptr;
-};
-
 // ---- wake-ups ----
 
 void BM_IdlePanelWakeUpsPerSecond(benchmark::State& state) {
     constexpr DWORD kIdleMs = 1000;
     long woken = 0;
     for (auto _ : state) {
-        ScaledSession session(96);
+        PanelSession session(CardPreset::Typical, 96);
         bool started = false, ended = false;
         DWORD start = 0;
         long before = 0;
@@ -108,12 +71,12 @@ BENCHMARK(BM_IdlePanelWakeUpsPerSecond)->Iterations(1);
 
 // An arrow key on the focused fader: the step, the write, the refresh and the repaint.
 void BM_FaderKeyToRepaint(benchmark::State& state) {
-    ScaledSession session(UINT(state.range(0)));
+    PanelSession session(CardPreset::Typical, UINT(state.range(0)));
     session.run([&] {
-        TRFader* fader =
-            PanelDriver(*session.panel()).group(PanelGroup::Output).strips[0].faders[0];
+        const PanelDriver driver(*session.panel());
+        TRFader* fader = driver.group(PanelGroup::Output).strips[0].faders[0];
         const TRRect knob = fader->knobRect();
-        host::click(session.window(), session.px(knob.centerX()), session.px(knob.centerY()));
+        host::click(session.window(), driver.pixel(knob.centerX()), driver.pixel(knob.centerY()));
         host::pumpMessages();
         host::pressKey(VK_END);
         host::pumpMessages();
@@ -137,17 +100,17 @@ BENCHMARK(BM_FaderKeyToRepaint)->Arg(96)->Arg(120)->Arg(144)->Arg(192);
 
 // One step of a fader drag: the pointer move to the repainted knob, nothing written.
 void BM_FaderDragStepToRepaint(benchmark::State& state) {
-    ScaledSession session(UINT(state.range(0)));
+    PanelSession session(CardPreset::Typical, UINT(state.range(0)));
     session.run([&] {
-        TRFader* fader =
-            PanelDriver(*session.panel()).group(PanelGroup::Output).strips[0].faders[0];
+        const PanelDriver driver(*session.panel());
+        TRFader* fader = driver.group(PanelGroup::Output).strips[0].faders[0];
         const TRRect knob = fader->knobRect();
-        const int x = session.px(knob.centerX());
-        host::mouseDown(session.window(), x, session.px(knob.centerY()));
+        const int x = driver.pixel(knob.centerX());
+        host::mouseDown(session.window(), x, driver.pixel(knob.centerY()));
         host::pumpMessages();
         const TRRect& r = fader->getRect();
-        const int rows[2] = {session.px(r.y + 10 + (r.height - 20) * 40 / 100),
-                             session.px(r.y + 10 + (r.height - 20) * 45 / 100)};
+        const int rows[2] = {driver.pixel(r.y + 10 + (r.height - 20) * 40 / 100),
+                             driver.pixel(r.y + 10 + (r.height - 20) * 45 / 100)};
         int next = 0;
         for (auto _ : state) {
             host::mouseMove(session.window(), x, rows[next]);
