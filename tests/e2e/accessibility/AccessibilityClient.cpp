@@ -77,6 +77,22 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
     heard.push_back({event, name});
 }
 
+// Prints the events heard since index FROM, for a reader of the log to hold to the host's.
+// Wine 8.0 hands the events of one action to an out-of-context hook last first, so the checks
+// ask for each event and not for their order.
+void printHeard(size_t from) {
+    for (size_t i = from; i < heard.size(); ++i) {
+        const DWORD e = heard[i].event;
+        const char* kind = e == EVENT_OBJECT_FOCUS         ? "focus"
+                           : e == EVENT_OBJECT_STATECHANGE ? "state change"
+                           : e == EVENT_OBJECT_VALUECHANGE ? "value change"
+                           : e == EVENT_OBJECT_NAMECHANGE  ? "name change"
+                           : e == EVENT_OBJECT_REORDER     ? "reorder"
+                                                           : "other";
+        std::printf("  heard %s \"%s\"\n", kind, heard[i].name.c_str());
+    }
+}
+
 // Pumps until an event of the kind for NAME has been heard since index FROM, or the time is up.
 bool hearFrom(size_t from, DWORD event, const std::string& name, int milliseconds) {
     for (int waited = 0; waited <= milliseconds; waited += 20) {
@@ -150,6 +166,8 @@ void choose(IAccessible* root, const std::string& combo, const std::string& item
     f.object->Release();
     check(hearFrom(from, EVENT_OBJECT_VALUECHANGE, combo, 3000),
           "the value change of \"" + combo + "\" arrives");
+    pump(200);
+    printHeard(from);
     accwalk::Found c = accwalk::find(root, combo, ROLE_SYSTEM_COMBOBOX);
     check(c.object && valueOf(c.object, c.child) == item,
           "\"" + combo + "\" is \"" + item + "\" (" +
@@ -313,6 +331,8 @@ int main(int argc, char** argv) {
               "the default action of \"" + name + "\"");
         check(hearFrom(from, EVENT_OBJECT_STATECHANGE, name, 3000),
               "the state change of \"" + name + "\" arrives");
+        pump(200);
+        printHeard(from);
         const LONG after = stateOf(f);
         check(((before ^ after) & STATE_SYSTEM_CHECKED) != 0, "\"" + name + "\" flipped");
         f.object->Release();
