@@ -76,23 +76,28 @@ if ! "$record_tool" typical "$record" ||
     echo "run-accessibility: the simulated desktop's records could not be made" >&2
     exit 1
 fi
-cat "$out/host/mute.bin" "$out/host/word-clock.bin" >"$out/host/expected-writes.bin"
 
 . "$root/tests/wine-session.sh"
 wine_session_start "$out" "${keep_prefix[@]}" || exit 1
 card_session "$out/driver"
 
-# name | the panel | tree file | client arguments, separated by ';' (names hold spaces).
-# The client is a 64-bit program; the 32-bit panel is read across the boundary as a screen
-# reader of either kind reads it. The runs with the card come after it is installed.
+# name | the panel | the client's runs, separated by '&': each its arguments, separated by ';'
+# (names hold spaces), and, after a '>', the file of records the driver must receive from it
+# (with a card). The client is a 64-bit program; the 32-bit panel is read across the boundary
+# as a screen reader of either kind reads it. The first of a panel's client runs compares the
+# whole tree; the runs with the card come after it is installed.
+not_connected="--expect;$(winepath -w "$here/accessibility/not-connected.txt" 2>/dev/null);--press;Close"
 runs=(
-    "not connected|$exe64|$here/accessibility/not-connected.txt|--press;Close"
-    "not connected, 32-bit panel|$exe32|$here/accessibility/not-connected.txt|--press;Close"
+    "not connected|$exe64|$not_connected"
+    "not connected, 32-bit panel|$exe32|$not_connected"
 )
-card_options="--tab-walk;--toggle;Out 1/2 Mute;--choose;Sync source=Word Clock;--press;Close"
+# Mute alone, then the source, each held to its own record from the simulated desktop.
+typical="--expect;$(winepath -w "$here/accessibility/typical.txt" 2>/dev/null)"
+card_clients="$typical;--tab-walk;--toggle;Out 1/2 Mute>$out/host/mute.bin"
+card_clients+=" & --choose;Sync source=Word Clock;--press;Close>$out/host/word-clock.bin"
 card_runs=(
-    "typical card|$exe64|$here/accessibility/typical.txt|$card_options"
-    "typical card, 32-bit panel|$exe32|$here/accessibility/typical.txt|$card_options"
+    "typical card|$exe64|$card_clients"
+    "typical card, 32-bit panel|$exe32|$card_clients"
 )
 
 connected_panel() {
@@ -101,59 +106,71 @@ connected_panel() {
     [ -n "$id" ] && [ "$(xdotool getwindowname "$id")" = "Velmar Control Panel" ]
 }
 
+# client NAME ARGUMENTS: one client run against the panel on the screen; its log is kept as
+# client-NAME.log.
+client() {
+    local arguments status=0
+    IFS=';' read -r -a arguments <<<"$2"
+    timeout 120 wine "$client" "${arguments[@]}" >"$out/client.log" 2>&1 || status=$?
+    grep -v "X connection to" "$out/client.log" >"$out/client-$1.log"
+    [ "$status" -eq 0 ] || fail "the client failed (exit $status)"
+}
+
 failed=0
-# run NAME EXE TREE OPTIONS CARD: one panel, one client; with CARD (1) the panel must show the
-# card before the client starts, and the driver must receive exactly the host's records.
+# run NAME EXE CLIENTS CARD: one panel, its client runs in turn; with CARD (1) the panel must
+# show the card before the first one starts, and the driver must receive exactly the host's
+# records from each.
 run() {
-    local name=$1 exe=$2 tree=$3 options=$4 card=$5 arguments status=0 before start=$SECONDS
-    IFS=';' read -r -a arguments <<<"$options"
+    local name=$1 exe=$2 card=$4 phases phase expected before number=0 start=$SECONDS
+    local file_name
+    file_name=$(echo "$name" | tr -c 'a-z0-9\n' -)
     failure=""
-    if [ "$card" -eq 1 ]; then
-        restart_card_server || {
-            echo "== run-accessibility: $name: $failure"
-            failed=1
-            return
-        }
+    if [ "$card" -eq 1 ] && ! restart_card_server; then
+        echo "== run-accessibility: $name: $failure"
+        failed=1
+        return
     fi
-    before=$(writes_size)
     wine "$exe" >"$out/panel.log" 2>&1 &
     local panel_pid=$!
+    IFS='&' read -r -a phases <<<"$3"
     if [ "$card" -eq 1 ] && ! wait_until 60 connected_panel; then
-        status=1
-        failure="the panel did not show the card"
+        fail "the panel did not show the card"
     else
-        timeout 120 wine "$client" --expect "$(winepath -w "$tree" 2>/dev/null)" \
-            "${arguments[@]}" >"$out/client.log" 2>&1 || status=$?
-        grep -v "X connection to" "$out/client.log" >"$out/client-$(echo "$name" | tr -c 'a-z0-9\n' -).log"
+        for phase in "${phases[@]}"; do
+            number=$((number + 1))
+            phase=$(echo "$phase" | sed 's/^ *//; s/ *$//')
+            expected=""
+            [[ "$phase" == *">"* ]] && expected=${phase##*>} phase=${phase%>*}
+            before=$(writes_size)
+            client "$file_name-$number" "$phase" || break
+            [ -n "$expected" ] || continue
+            # A record too many would have arrived by now.
+            sleep 0.5
+            writes_since_are "$before" "$expected" "client run $number (${phase//;/ })" || break
+        done
     fi
-    if [ "$status" -eq 0 ] && [ "$card" -eq 1 ]; then
-        # The panel is gone from the screen; a record too many would have arrived by now.
-        sleep 0.5
-        writes_since_are "$before" "$out/host/expected-writes.bin" \
-            "Mute toggled, then Word Clock chosen, through the tree" || status=1
-    fi
-    if [ "$status" -eq 0 ]; then
+    if [ -z "$failure" ]; then
         echo "run-accessibility: $name: passed ($((SECONDS - start)) s)"
     else
         failed=1
-        echo "== run-accessibility: $name (exit $status${failure:+: $failure})"
-        grep -v "X connection to" "$out/client.log"
+        echo "== run-accessibility: $name: $failure"
+        cat "$out/client-$file_name-$number.log" 2>/dev/null
     fi
     wineserver -k >/dev/null 2>&1
     wait "$panel_pid" 2>/dev/null
 }
 
 for entry in "${runs[@]}"; do
-    IFS='|' read -r name exe tree options <<<"$entry"
-    run "$name" "$exe" "$tree" "$options" 0
+    IFS='|' read -r name exe clients <<<"$entry"
+    run "$name" "$exe" "$clients" 0
 done
 
 failure=""
 wineserver -p
 if install_card "$record"; then
     for entry in "${card_runs[@]}"; do
-        IFS='|' read -r name exe tree options <<<"$entry"
-        run "$name" "$exe" "$tree" "$options" 1
+        IFS='|' read -r name exe clients <<<"$entry"
+        run "$name" "$exe" "$clients" 1
     done
 else
     echo "== run-accessibility: $failure"
