@@ -1,6 +1,8 @@
 # What the end-to-end runners share: waiting on conditions, the program under Wine, what is
-# on the screen, acting as the user, and the scenario count. Sourced after the runner has
-# set exe (the program) and out (its build directory).
+# on the screen, acting as the user, the scenario count, the virtual card (its driver's
+# build, install, server and the records it received) and pictures compared outside the
+# text. Sourced after the runner has set exe (the program), out (its build directory) and
+# root (the checkout).
 
 # --- waiting, without bare sleeps: poll a condition up to a time limit ---------------------
 
