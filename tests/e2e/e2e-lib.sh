@@ -1,6 +1,8 @@
 # What the end-to-end runners share: waiting on conditions, the program under Wine, what is
-# on the screen, acting as the user, and the scenario count. Sourced after the runner has
-# set exe (the program) and out (its build directory).
+# on the screen, acting as the user, the scenario count, the virtual card (its driver's
+# build, install, server and the records it received) and pictures compared outside the
+# text. Sourced after the runner has set exe (the program), out (its build directory) and
+# root (the checkout).
 
 # --- waiting, without bare sleeps: poll a condition up to a time limit ---------------------
 
@@ -116,5 +118,121 @@ scenario() { # NAME FUNCTION
 # Records the reason of a failed step for the scenario's line.
 fail() {
     failure="$*"
+    return 1
+}
+
+# --- the virtual card (card-driver/) -----------------------------------------------------------
+
+# build_card_driver DIR JOBS: the driver, its INF and cardctl.exe, built into DIR ($root is the
+# checkout).
+build_card_driver() {
+    cmake -S "$root/tests/e2e/card-driver" -B "$1" --toolchain "$root/cmake/mingw-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release && cmake --build "$1" -j "$2"
+}
+
+# card_session DRIVER_DIR: after wine_session_start. One server for the whole run keeps the
+# driver, and what it was told, between the steps; the driver keeps its files in the card's
+# folder.
+card_driver=""
+card_session() {
+    card_driver=$1
+    wineserver -p
+    card_folder="$WINEPREFIX/drive_c/velmar-card"
+    writes="$card_folder/writes.bin"
+    requests="$card_folder/requests.log"
+}
+cardctl() { wine "$card_driver/cardctl.exe" "$@" >>"$out/cardctl.log" 2>&1; }
+
+writes_size() { stat -c %s "$writes" 2>/dev/null || echo 0; }
+requests_count() { wc -l 2>/dev/null <"$requests" || echo 0; }
+writes_beyond() { [ "$(writes_size)" -gt "$1" ]; }
+# The lines the driver logged after the first SKIP ones.
+requests_since() { tail -n +$(($1 + 1)) "$requests" 2>/dev/null; }
+logged_since() { requests_since "$1" | grep -qx "$2"; }
+
+# install_card RECORD: the card, holding RECORD (a record file), installed from the driver's
+# INF; prints how long the install took.
+install_card() {
+    mkdir -p "$card_folder"
+    cp "$1" "$card_folder/record.bin"
+    # The prefix's services start with the first program after the boot; the install is
+    # timed without them.
+    cardctl
+    local start lines
+    lines=$(requests_count)
+    start=$(date +%s%N)
+    cardctl install "$(winepath -w "$card_driver/velmarcard.inf")" ||
+        fail "the card could not be installed (see cardctl.log)" || return 1
+    wait_until 10 logged_since "$lines" plug || fail "the driver did not plug the card" || return 1
+    echo "      installed in $((($(date +%s%N) - start) / 1000000)) ms"
+}
+
+# restart_card_server: a fresh server, and with it a fresh driver that has read its record
+# file again and plugged the card, before any program looks for it.
+restart_card_server() {
+    local lines
+    lines=$(requests_count)
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+    wineserver -p
+    cardctl
+    wait_until 30 logged_since "$lines" plug || fail "the driver did not plug the card" || return 1
+}
+
+# writes_since_are BEFORE EXPECTED WHAT: the bytes the driver received after the first BEFORE
+# are EXPECTED's, a whole number of records byte for byte.
+writes_since_are() {
+    local now expected_size differences
+    now=$(writes_size)
+    expected_size=$(stat -c %s "$2")
+    [ $((now - $1)) -eq "$expected_size" ] ||
+        fail "$3: $(((now - $1) / 3540)) records reached the driver" \
+            "($((now - $1)) bytes), $((expected_size / 3540)) expected" || return 1
+    [ "$expected_size" -eq 0 ] && return 0
+    differences=$(tail -c +$(($1 + 1)) "$writes" | cmp -l - "$2" | head -n 5 | tr '\n' ';')
+    [ -z "$differences" ] ||
+        fail "$3: the record differs from the simulated desktop's at (offset+1, ours," \
+            "host's, octal): $differences" || return 1
+}
+
+# --- pictures outside the text -----------------------------------------------------------------
+
+# text_mask FILE [PERCENT]: ImageMagick drawing primitives that cover the boxes of a text-mask
+# file (x y width height in the layout's 96-DPI pixels, one a line) at PERCENT of that size,
+# each widened to whole device pixels.
+text_mask() {
+    local scale=${2:-100} x y w h
+    while read -r x y w h _; do
+        [[ "$x" =~ ^[0-9]+$ ]] || continue
+        printf ' rectangle %d,%d %d,%d' $((x * scale / 100)) $((y * scale / 100)) \
+            $((((x + w) * scale + 99) / 100 - 1)) $((((y + h) * scale + 99) / 100 - 1))
+    done <"$1"
+}
+
+# same_outside_text WINDOW NAME HOST_PICTURE MASK: the window on the screen equals the host's
+# picture outside MASK (text_mask's primitives); both pictures, their masked forms and the
+# two side by side are kept in $out/pictures as NAME-*.png.
+same_outside_text() {
+    local panel="$out/pictures/$2-wine.png" host="$out/pictures/$2-host.png"
+    mkdir -p "$out/pictures"
+    import -window "$1" "$panel" || return 1
+    cp "$3" "$host"
+    convert "$panel" -fill black -draw "$4" "${panel%.png}-masked.png"
+    convert "$host" -fill black -draw "$4" "${host%.png}-masked.png"
+    convert "$host" "$panel" +append "$out/pictures/$2-side-by-side.png"
+    same_pixels "${panel%.png}-masked.png" "${host%.png}-masked.png"
+}
+
+# settled_screenshot WINDOW FILE: a picture of the window once two in a row agree (it is
+# painted a moment after it is shown).
+settled_screenshot() {
+    local previous="" current _
+    for _ in $(seq 50); do
+        import -window "$1" "$2" 2>/dev/null
+        current=$(md5sum <"$2")
+        [ "$current" = "$previous" ] && return 0
+        previous=$current
+        sleep 0.2
+    done
     return 1
 }

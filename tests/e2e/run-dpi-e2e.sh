@@ -5,27 +5,35 @@
 # own drawing at the scale. Without a card the panel is the not-connected one: its client
 # area must be 636 x 120, and its picture the simulated desktop's 150 per cent picture
 # (tests/golden/panel/not-connected-150.png) pixel for pixel outside the text, which the two
-# draw with different faces.
+# draw with different faces. Then the typical card of the virtual card's driver
+# (card-driver/) is installed: the panel must be 636 x 420 and match typical-150.png outside
+# the text, the 96-DPI text boxes of card-text-mask.txt at 150 per cent.
 #
-#   run-dpi-e2e.sh [BUILD_DIR] [--keep-prefix]
+#   run-dpi-e2e.sh [BUILD_DIR [RECORD_TOOL]] [--keep-prefix]
 #
-# BUILD_DIR keeps the cross build, the prefix and panel-144.png, the screenshot.
+# RECORD_TOOL is the host build's velmar-card-record (by default build/host's). BUILD_DIR
+# keeps the cross builds, the prefix and the screenshots beside the host's pictures
+# (pictures/).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out="$root/build/wine-dpi"
+record_tool="$root/build/host/tests/e2e/velmar-card-record"
 keep_prefix=()
+positional=()
 for arg in "$@"; do
     case "$arg" in
     --keep-prefix) keep_prefix=(--keep-prefix) ;;
-    *) out="$arg" ;;
+    *) positional+=("$arg") ;;
     esac
 done
+[ ${#positional[@]} -ge 1 ] && out=${positional[0]}
+[ ${#positional[@]} -ge 2 ] && record_tool=${positional[1]}
 
 missing=()
-for tool in x86_64-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo import convert \
-    compare; do
+for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver Xvfb cmake xdotool \
+    xwininfo import convert compare "$record_tool"; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -35,16 +43,22 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$out"
-rm -f "$out"/*.png "$out/program.log"
+# Wine takes only an absolute prefix.
+out=$(cd "$out" && pwd)
+rm -rf "$out"/*.png "$out/pictures" "$out/program.log"
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 6 ] && jobs=6
+exe="$out/build/app/VelmarPanel.exe"
+. "$here/e2e-lib.sh"
 if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$(nproc 2>/dev/null || echo 2)"; } \
-    >"$out/build.log" 2>&1; then
+    cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
+    build_card_driver "$out/driver" "$jobs" &&
+    "$record_tool" typical "$out/typical.bin"; } >"$out/build.log" 2>&1; then
     cat "$out/build.log" >&2
     echo "run-dpi-e2e: the Windows build failed" >&2
     exit 1
 fi
-exe="$out/build/app/VelmarPanel.exe"
-golden="$root/tests/golden/panel/not-connected-150.png"
+goldens="$root/tests/golden/panel"
 
 . "$root/tests/wine-session.sh"
 wine_session_start "$out" "${keep_prefix[@]}" || exit 1
@@ -57,56 +71,53 @@ if ! timeout 120 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_D
     exit 1
 fi
 
-panel() { xdotool search --onlyvisible --name '^Velmar Control Panel' 2>/dev/null | head -n1; }
-wait_for_panel() {
-    local deadline=$((SECONDS + 60))
-    until [ -n "$(panel)" ]; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
+card_session "$out/driver"
+
+panel() { panel_windows | head -n1; }
+panel_titled() { [ -n "$(panel)" ] && [ "$(xdotool getwindowname "$(panel)")" = "$1" ]; }
+client_size() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$(panel)")
+    echo "${w}x${h}"
 }
 
-wine "$exe" >"$out/program.log" 2>&1 &
-program=$!
-failed=0
-if ! wait_for_panel; then
-    echo "run-dpi-e2e: no panel appeared" >&2
-    failed=1
-else
-    id=$(panel)
-    # Painted once the window is up; wait until two screenshots agree.
-    previous=""
-    for _ in $(seq 50); do
-        import -window "$id" "$out/panel-144.png" 2>/dev/null
-        current=$(md5sum <"$out/panel-144.png")
-        [ "$current" = "$previous" ] && break
-        previous=$current
-        sleep 0.2
-    done
+# shown_at_150 NAME TITLE SIZE GOLDEN MASK: once the panel with TITLE is up and painted, its
+# client area is SIZE and its picture GOLDEN's outside MASK.
+shown_at_150() {
+    wait_until 60 panel_titled "$2" || fail "no panel \"$2\" appeared" || return 1
+    settled_screenshot "$(panel)" "$out/pictures/$1-settled.png" ||
+        fail "the panel kept changing" || return 1
     # Without a window manager the X window is the client area alone.
-    size=$(xwininfo -id "$id" | awk '/^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print w "x" h}')
-    if [ "$size" = "636x120" ]; then
-        echo "ok: the panel's client area is 636 x 120 at 144 DPI"
-    else
-        echo "FAILED: the panel's client area is $size at 144 DPI, not 636 x 120"
-        failed=1
-    fi
-    # The text of the Close button (its inside, less the 2-unit bevel and focus ring) is
-    # left out of the comparison: the faces differ.
-    mask=(-fill '#c0c0c0' -draw 'rectangle 534,87 630,111')
-    convert "$out/panel-144.png" "${mask[@]}" "$out/panel-144-masked.png"
-    convert "$golden" "${mask[@]}" "$out/golden-masked.png"
-    differing=$(compare -metric AE "$out/panel-144-masked.png" "$out/golden-masked.png" \
-        "$out/panel-144-difference.png" 2>&1) || true
-    if [ "$differing" = "0" ]; then
-        echo "ok: outside the text the screenshot is the desktop's 150 per cent picture"
-    else
-        echo "FAILED: $differing pixels outside the text differ from $golden" \
-            "(see $out/panel-144-difference.png)"
-        failed=1
-    fi
-fi
-wineserver -k >/dev/null 2>&1
-wait "$program" 2>/dev/null
-[ "$failed" -eq 0 ] && echo "run-dpi-e2e: passed" || echo "run-dpi-e2e: failed"
-exit "$failed"
+    [ "$(client_size)" = "$3" ] ||
+        fail "the panel's client area is $(client_size) at 144 DPI, not $3" || return 1
+    same_outside_text "$(panel)" "$1" "$4" "$5" ||
+        fail "outside the text the screenshot differs from $4" \
+            "(see $out/pictures/$1-wine-masked-difference.png)" || return 1
+}
+
+mkdir -p "$out/pictures"
+# The text of the Close button (its inside, less the 2-unit bevel and focus ring) is left out
+# of the comparison: the faces differ.
+not_connected() {
+    start_program
+    shown_at_150 not-connected "Velmar Control Panel [not connected]" 636x120 \
+        "$goldens/not-connected-150.png" " rectangle 534,87 630,111"
+}
+with_the_card() {
+    # The program ends with the server, and the card is installed into a server of its own.
+    stop_program
+    wineserver -p
+    install_card "$out/typical.bin" || return 1
+    start_program
+    shown_at_150 typical "Velmar Control Panel" 636x420 "$goldens/typical-150.png" \
+        "$(text_mask "$here/card-text-mask.txt" 150)"
+}
+scenario "without a card the panel is 636 x 120 and the desktop's 150 per cent picture" \
+    not_connected
+scenario "with the typical card the panel is 636 x 420 and the desktop's 150 per cent picture" \
+    with_the_card
+stop_program
+# A kept prefix is kept without the card, as the first case needs it.
+[ ${#keep_prefix[@]} -gt 0 ] && cardctl remove
+echo "run-dpi-e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -4,11 +4,16 @@
 // blind user would: hit testing, navigation, moving the focus (and hearing of it through an
 // out-of-context win event), and default actions.
 //
-//   AccessibilityClient --expect TREE_FILE [--toggle NAME]... [--press NAME]
+//   AccessibilityClient --expect TREE_FILE [--tab-walk] [--toggle NAME]...
+//                       [--choose COMBO=ITEM]... [--press NAME]
 //
-// --toggle NAME does the default action of the check box NAME and expects its checked state
-// to flip; --press NAME does the default action of NAME last and expects the panel's window
-// to go (the close button). Exits 0 when every check passed.
+// --tab-walk presses Tab once for every tab stop of the tree (from the close button, which
+// the run has just focused, round to it again) and expects to hear each stop's focus event
+// in reading order; --toggle NAME does the default action of the check box NAME and expects
+// its checked state to flip and to be told of it; --choose COMBO=ITEM does the default action
+// of the list item ITEM and expects to hear the combo box COMBO's value change to it;
+// --press NAME does the default action of NAME last and expects the panel's window to go
+// (the close button). They run in that order. Exits 0 when every check passed.
 #include "tests/support/AccessibleWalk.h"
 
 #include <cstdio>
@@ -72,6 +77,105 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
     heard.push_back({event, name});
 }
 
+// Prints the events heard since index FROM, for a reader of the log to hold to the host's.
+// Wine 8.0 hands the events of one action to an out-of-context hook last first, so the checks
+// ask for each event and not for their order.
+void printHeard(size_t from) {
+    for (size_t i = from; i < heard.size(); ++i) {
+        const DWORD e = heard[i].event;
+        const char* kind = e == EVENT_OBJECT_FOCUS         ? "focus"
+                           : e == EVENT_OBJECT_STATECHANGE ? "state change"
+                           : e == EVENT_OBJECT_VALUECHANGE ? "value change"
+                           : e == EVENT_OBJECT_NAMECHANGE  ? "name change"
+                           : e == EVENT_OBJECT_REORDER     ? "reorder"
+                                                           : "other";
+        std::printf("  heard %s \"%s\"\n", kind, heard[i].name.c_str());
+    }
+}
+
+// Pumps until an event of the kind for NAME has been heard since index FROM, or the time is up.
+bool hearFrom(size_t from, DWORD event, const std::string& name, int milliseconds) {
+    for (int waited = 0; waited <= milliseconds; waited += 20) {
+        for (size_t i = from; i < heard.size(); ++i)
+            if (heard[i].event == event && heard[i].name == name)
+                return true;
+        pump(20);
+    }
+    return false;
+}
+
+void pressKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// The tab stops in reading order: what is focusable and neither hidden nor unavailable.
+std::vector<std::string> tabStops(const std::vector<accwalk::Node>& tree) {
+    const LONG skipped = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE;
+    std::vector<std::string> stops;
+    for (const accwalk::Node& n : tree)
+        if ((n.state & STATE_SYSTEM_FOCUSABLE) && !(n.state & skipped))
+            stops.push_back(n.name);
+    return stops;
+}
+
+// Tab from the last stop (the close button, focused) through every stop and back to it; each
+// key must be told of as the focus of the next stop, in reading order.
+void tabWalk(HWND panel, const std::vector<std::string>& stops) {
+    check(!stops.empty() && stops.back() == "Close", "the close button is the last tab stop");
+    // Keys go to the foreground window; a screen reader's user is in the panel.
+    SetForegroundWindow(panel);
+    pump(200);
+    size_t reached = 0;
+    for (const std::string& stop : stops) {
+        const size_t from = heard.size();
+        pressKey(VK_TAB);
+        if (!hearFrom(from, EVENT_OBJECT_FOCUS, stop, 3000))
+            break;
+        ++reached;
+    }
+    check(reached == stops.size(), "a Tab walk is heard stop by stop in reading order (" +
+                                       std::to_string(reached) + " of " +
+                                       std::to_string(stops.size()) + " stops)");
+    if (reached < stops.size())
+        std::printf("  no focus event for \"%s\"\n", stops[reached].c_str());
+}
+
+std::string valueOf(IAccessible* acc, LONG child) {
+    BSTR b = nullptr;
+    std::string value;
+    if (SUCCEEDED(acc->get_accValue(accwalk::childVariant(child), &b)))
+        value = accwalk::narrow(b);
+    SysFreeString(b);
+    return value;
+}
+
+// Chooses ITEM from COMBO's list through the tree; the combo box's value becomes ITEM and
+// the change is heard.
+void choose(IAccessible* root, const std::string& combo, const std::string& item) {
+    accwalk::Found f = accwalk::find(root, item, ROLE_SYSTEM_LISTITEM);
+    check(f.object != nullptr, "\"" + item + "\" is in the tree");
+    if (!f.object)
+        return;
+    const size_t from = heard.size();
+    check(f.object->accDoDefaultAction(accwalk::childVariant(f.child)) == S_OK,
+          "the default action of \"" + item + "\"");
+    f.object->Release();
+    check(hearFrom(from, EVENT_OBJECT_VALUECHANGE, combo, 3000),
+          "the value change of \"" + combo + "\" arrives");
+    pump(200);
+    printHeard(from);
+    accwalk::Found c = accwalk::find(root, combo, ROLE_SYSTEM_COMBOBOX);
+    check(c.object && valueOf(c.object, c.child) == item,
+          "\"" + combo + "\" is \"" + item + "\" (" +
+              (c.object ? valueOf(c.object, c.child) : std::string("not found")) + ")");
+    if (c.object)
+        c.object->Release();
+}
+
 LONG stateOf(const accwalk::Found& f) {
     VARIANT v;
     VariantInit(&v);
@@ -100,15 +204,25 @@ std::string withoutFocused(std::string line) {
 
 int main(int argc, char** argv) {
     std::string expectFile, press;
-    std::vector<std::string> toggles;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::vector<std::string> toggles, choices;
+    bool walkTabs = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--tab-walk") {
+            walkTabs = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
+        const std::string value = argv[++i];
         if (option == "--expect")
-            expectFile = argv[i + 1];
+            expectFile = value;
         else if (option == "--toggle")
-            toggles.push_back(argv[i + 1]);
+            toggles.push_back(value);
+        else if (option == "--choose")
+            choices.push_back(value);
         else if (option == "--press")
-            press = argv[i + 1];
+            press = value;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
@@ -132,7 +246,8 @@ int main(int argc, char** argv) {
     ClientToScreen(panel, &origin);
     std::vector<std::string> lines;
     std::printf("---- the tree\n");
-    for (const accwalk::Node& n : accwalk::walkTree(root)) {
+    const std::vector<accwalk::Node> tree = accwalk::walkTree(root);
+    for (const accwalk::Node& n : tree) {
         lines.push_back(accwalk::line(n, origin));
         std::printf("%s\n", lines.back().c_str());
     }
@@ -155,7 +270,7 @@ int main(int argc, char** argv) {
     }
 
     // Every shown object is found again by hit testing its centre, down from the client.
-    for (const accwalk::Node& n : accwalk::walkTree(root)) {
+    for (const accwalk::Node& n : tree) {
         if (n.simple || n.depth == 0 || (n.state & STATE_SYSTEM_INVISIBLE))
             continue;
         IAccessible* at = root;
@@ -202,18 +317,32 @@ int main(int argc, char** argv) {
         close.object->Release();
     }
 
+    if (walkTabs)
+        tabWalk(panel, tabStops(tree));
+
     for (const std::string& name : toggles) {
         accwalk::Found f = accwalk::find(root, name);
         check(f.object != nullptr, "\"" + name + "\" is in the tree");
         if (!f.object)
             continue;
         const LONG before = stateOf(f);
+        const size_t from = heard.size();
         check(f.object->accDoDefaultAction(accwalk::childVariant(f.child)) == S_OK,
               "the default action of \"" + name + "\"");
-        pump(500);
+        check(hearFrom(from, EVENT_OBJECT_STATECHANGE, name, 3000),
+              "the state change of \"" + name + "\" arrives");
+        pump(200);
+        printHeard(from);
         const LONG after = stateOf(f);
         check(((before ^ after) & STATE_SYSTEM_CHECKED) != 0, "\"" + name + "\" flipped");
         f.object->Release();
+    }
+
+    for (const std::string& choice : choices) {
+        const size_t at = choice.find('=');
+        check(at != std::string::npos, "--choose " + choice + " names COMBO=ITEM");
+        if (at != std::string::npos)
+            choose(root, choice.substr(0, at), choice.substr(at + 1));
     }
 
     if (!press.empty()) {
