@@ -1,6 +1,7 @@
 # What the end-to-end runners share: waiting on conditions, the program under Wine, what is
-# on the screen, acting as the user, and the scenario count. Sourced after the runner has
-# set exe (the program) and out (its build directory).
+# on the screen, acting as the user, the virtual card, and the scenario count. Sourced after
+# the runner has set exe (the program) and out (its build directory); a runner that counts
+# its scenarios its own way defines scenario after sourcing this.
 
 # --- waiting, without bare sleeps: poll a condition up to a time limit ---------------------
 
@@ -76,6 +77,79 @@ same_pixels() {
     [ "$differing" = "0" ]
 }
 
+# --- the virtual card (card-driver/) -------------------------------------------------------
+
+# card_driver_build DIR: the card's driver, its INF and cardctl.exe, 64-bit (a 32-bit program
+# on 64-bit Windows talks to a 64-bit driver too), built into DIR; the build's output goes to
+# DIR.log.
+card_driver_build() {
+    local lib_dir jobs
+    lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    jobs=$(nproc 2>/dev/null || echo 2)
+    [ "$jobs" -gt 6 ] && jobs=6
+    card_driver="$1"
+    { cmake -S "$lib_dir/card-driver" -B "$1" \
+        --toolchain "$lib_dir/../../cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release &&
+        cmake --build "$1" -j "$jobs"; } >"$1.log" 2>&1
+}
+
+# card_session_start: in a started Wine session, after card_driver_build. One server for the
+# whole run keeps the driver, and what it was told, between the programs. The driver keeps
+# its record file in card_folder, appends every record written to it to writes, and logs
+# one line per request ("open", "read", "write", "read failed", ...) to requests.
+card_session_start() {
+    wineserver -p
+    card_folder="$WINEPREFIX/drive_c/velmar-card"
+    writes="$card_folder/writes.bin"
+    requests="$card_folder/requests.log"
+}
+
+# cardctl ORDER...: the tests' control tool (card-driver/cardctl.c); its words go to
+# cardctl.log.
+cardctl() { wine "$card_driver/cardctl.exe" "$@" >>"$out/cardctl.log" 2>&1; }
+
+writes_size() { stat -c %s "$writes" 2>/dev/null || echo 0; }
+requests_count() { wc -l <"$requests" 2>/dev/null || echo 0; }
+writes_beyond() { [ "$(writes_size)" -gt "$1" ]; }
+# The lines the driver logged after the first SKIP ones.
+requests_since() { tail -n +$(($1 + 1)) "$requests" 2>/dev/null; }
+logged_since() { requests_since "$1" | grep -qx "$2"; }
+
+# card_install RECORD: the card, starting with the record file RECORD, installed from its INF
+# into the prefix and plugged; how long the install took goes to card_install_ms.
+card_install_ms=""
+card_install() {
+    mkdir -p "$card_folder"
+    cp "$1" "$card_folder/record.bin"
+    # The prefix's services start with the first program after the boot; the install is
+    # timed without them.
+    cardctl
+    local start
+    start=$(date +%s%N)
+    cardctl install "$(winepath -w "$card_driver/velmarcard.inf")" ||
+        fail "the card could not be installed (see cardctl.log)" || return 1
+    wait_until 10 logged_since 0 plug || fail "the driver did not plug the card" || return 1
+    card_install_ms=$((($(date +%s%N) - start) / 1000000))
+}
+
+# same_outside_text NAME HOST_PICTURE MASK_FILE: the panel on the screen equals the host's
+# picture outside the rectangles of MASK_FILE (lines "X Y WIDTH HEIGHT ..."); both pictures,
+# their masked forms and the two side by side are kept in $out/pictures.
+same_outside_text() {
+    local panel="$out/pictures/$1-wine.png" host="$out/pictures/$1-host.png" draw=""
+    local x y w h
+    while read -r x y w h _; do
+        [[ "$x" =~ ^[0-9]+$ ]] || continue
+        draw+=" rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
+    done <"$3"
+    mkdir -p "$out/pictures"
+    import -window "$(panel_windows | head -n1)" "$panel" || return 1
+    cp "$2" "$host"
+    convert "$panel" -fill black -draw "$draw" "${panel%.png}-masked.png"
+    convert "$host" -fill black -draw "$draw" "${host%.png}-masked.png"
+    convert "$host" "$panel" +append "$out/pictures/$1-side-by-side.png"
+    same_pixels "${panel%.png}-masked.png" "${host%.png}-masked.png"
+}
 
 # --- acting as the user --------------------------------------------------------------------
 

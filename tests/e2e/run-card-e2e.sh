@@ -39,22 +39,19 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$out/host" "$out/pictures"
+. "$here/e2e-lib.sh"
 rm -f "$out"/pictures/*.png "$out/program.log"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 log="$out/build.log"
 if ! { cmake -S "$root" --preset "windows-$arch" -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
-    cmake -S "$here/card-driver" -B "$out/driver" \
-        --toolchain "$root/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build "$out/driver" -j "$jobs"; } >"$log" 2>&1; then
-    cat "$log" >&2
+    cmake --build "$out/build" --target VelmarPanel -j "$jobs"; } >"$log" 2>&1 ||
+    ! card_driver_build "$out/driver"; then
+    cat "$log" "$out/driver.log" >&2
     echo "run-card-e2e: the Windows build failed" >&2
     exit 1
 fi
 exe="$out/build/app/VelmarPanel.exe"
-driver="$out/driver"
-cardctl() { wine "$driver/cardctl.exe" "$@" >>"$out/cardctl.log" 2>&1; }
 
 # --- what the simulated desktop does with the same card -------------------------------------
 
@@ -80,22 +77,7 @@ done
 
 . "$root/tests/wine-session.sh"
 wine_session_start "$out" "${keep_prefix[@]}" || exit 1
-# One server for the whole run keeps the driver, and what it was told, between the steps.
-wineserver -p
-card_folder="$WINEPREFIX/drive_c/velmar-card"
-writes="$card_folder/writes.bin"
-requests="$card_folder/requests.log"
-
-. "$here/e2e-lib.sh"
-
-# --- the card --------------------------------------------------------------------------------
-
-writes_size() { stat -c %s "$writes" 2>/dev/null || echo 0; }
-requests_count() { wc -l <"$requests" 2>/dev/null || echo 0; }
-writes_beyond() { [ "$(writes_size)" -gt "$1" ]; }
-# The lines the driver logged after the first SKIP ones.
-requests_since() { tail -n +$(($1 + 1)) "$requests" 2>/dev/null; }
-logged_since() { requests_since "$1" | grep -qx "$2"; }
+card_session_start
 
 # --- the panel -------------------------------------------------------------------------------
 
@@ -123,24 +105,6 @@ panel_state() {
 # The host's title and client size for a folder of expectations.
 host_title() { sed -n 1p "$1/panel.txt"; }
 host_size() { sed -n 2p "$1/panel.txt"; }
-
-mask_draw=""
-while read -r x y w h _; do
-    [[ "$x" =~ ^[0-9]+$ ]] || continue
-    mask_draw+=" rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
-done <"$mask_file"
-
-# same_outside_text NAME HOST_PICTURE: the panel on the screen equals the host's picture
-# outside the text; both pictures and their masked forms are kept side by side.
-same_outside_text() {
-    local panel="$out/pictures/$1-wine.png" host="$out/pictures/$1-host.png"
-    import -window "$(panel_window)" "$panel" || return 1
-    cp "$2" "$host"
-    convert "$panel" -fill black -draw "$mask_draw" "${panel%.png}-masked.png"
-    convert "$host" -fill black -draw "$mask_draw" "${host%.png}-masked.png"
-    convert "$host" "$panel" +append "$out/pictures/$1-side-by-side.png"
-    same_pixels "${panel%.png}-masked.png" "${host%.png}-masked.png"
-}
 
 # Plays one step of a steps file on the panel, as velmar-card-actions plays it.
 play_step() { # FILE STEP
@@ -216,17 +180,8 @@ timed_scenario() { # NAME FUNCTION
 }
 
 install_the_card() {
-    mkdir -p "$card_folder"
-    cp "$record" "$card_folder/record.bin"
-    # The prefix's services start with the first program after the boot; the install is
-    # timed without them.
-    cardctl
-    local start
-    start=$(date +%s%N)
-    cardctl install "$(winepath -w "$driver/velmarcard.inf")" ||
-        fail "the card could not be installed (see cardctl.log)" || return 1
-    wait_until 10 logged_since 0 plug || fail "the driver did not plug the card" || return 1
-    echo "      installed in $((($(date +%s%N) - start) / 1000000)) ms"
+    card_install "$record" || return 1
+    echo "      installed in $card_install_ms ms"
 }
 
 start_shows_the_card() {
@@ -234,7 +189,7 @@ start_shows_the_card() {
     wait_until 60 panel_is "$connected_title" "$(host_size "$out/host")" ||
         fail "the panel is $(panel_state)" || return 1
     logged_since 0 open || fail "the driver was never opened" || return 1
-    same_outside_text connected "$out/host/panel.png" ||
+    same_outside_text connected "$out/host/panel.png" "$mask_file" ||
         fail "the panel differs from the simulated desktop's outside the text" \
             "(pictures/connected-wine-masked-difference.png)" || return 1
 }
@@ -244,7 +199,7 @@ each_change_is_one_record() {
     local step
     for step in $(awk '$1 == "step" && $2 != "unplugged" && $2 != "plugged-back" {print $2}' "$steps"); do
         step_writes "$steps" "$step" "$out/host/$step.bin" || return 1
-        same_outside_text "$step" "$out/host/$step.png" ||
+        same_outside_text "$step" "$out/host/$step.png" "$mask_file" ||
             fail "after \"$step\" the panel differs from the simulated desktop's" || return 1
     done
 }
@@ -267,7 +222,7 @@ unplug_and_plug_back() {
     wait_until 15 panel_is "$connected_title" "$(host_size "$out/host")" ||
         fail "after plugging back the panel is $(panel_state)" || return 1
     # The card kept what the steps set, as the simulated desktop's card did.
-    same_outside_text plugged-back "$out/host/plugged-back.png" ||
+    same_outside_text plugged-back "$out/host/plugged-back.png" "$mask_file" ||
         fail "the panel plugged back differs from the simulated desktop's" || return 1
 }
 
