@@ -309,7 +309,8 @@ save_and_load_round_trip() { # PRESET
     card_is "$record"
 }
 
-panel_shown() { # TITLE SIZE
+# The panel of the card, at the host's size for it.
+panel_shown() {
     local panel x y w h
     panel=$(panel_windows | head -n1)
     [ -n "$panel" ] && [ "$(xdotool getwindowname "$panel")" = "Velmar Control Panel" ] ||
