@@ -78,7 +78,6 @@ same_pixels() {
     [ "$differing" = "0" ]
 }
 
-
 # --- acting as the user --------------------------------------------------------------------
 
 click_client() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }

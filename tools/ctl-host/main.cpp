@@ -6,6 +6,9 @@
 //
 // The file holds the card's record, 3540 bytes; a missing file starts as the preset named
 // by VELMAR_CARD_PRESET (typical unless told). Without VELMAR_CARD no card is plugged.
+// With VELMAR_CARD_WRITES=FILE every record a write request handed the card is appended to
+// FILE as it arrived, as the virtual card's driver under Wine logs them, so that what the
+// tool writes there can be held to what it writes here.
 #include "card/VirtualCard.h"
 #include "ctl/VelmarCtl.h"
 #include "platform/host/HostDesktop.h"
@@ -45,9 +48,18 @@ int main(int argc, char** argv) {
     }
     const int code = VelmarCtl::run(argc, argv, std::cout, std::cerr);
     if (path) {
-        const MixerState& state = host::card(devnode)->state();
+        const VirtualCard& card = *host::card(devnode);
+        const MixerState& state = card.state();
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&state), sizeof state);
+        if (const char* writes = std::getenv("VELMAR_CARD_WRITES")) {
+            std::ofstream log(writes, std::ios::binary | std::ios::app);
+            for (const CardRequest& request : card.requests())
+                if (request.code == VirtualCard::kWriteState &&
+                    request.status == CardStatus::Success)
+                    log.write(reinterpret_cast<const char*>(&request.handed),
+                              sizeof request.handed);
+        }
     }
     return code;
 }
