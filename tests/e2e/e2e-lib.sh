@@ -4,6 +4,24 @@
 # text. Sourced after the runner has set exe (the program), out (its build directory) and
 # root (the checkout).
 
+# --- what the runner needs -----------------------------------------------------------------
+
+# require_tools WHO TOOL...: stops the runner, naming what is missing, unless every TOOL is on
+# the PATH ("wine32" stands for Debian's 32-bit loader, a package of the i386 architecture).
+require_tools() {
+    local who=$1 tool missing=()
+    shift
+    for tool in "$@"; do
+        case "$tool" in
+        wine32) [ -e /usr/lib/wine/wine ] || missing+=("wine32:i386") ;;
+        *) command -v "$tool" >/dev/null 2>&1 || missing+=("$tool") ;;
+        esac
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "$who: missing ${missing[*]} (./test.sh installs them as root)" >&2
+    exit 1
+}
+
 # --- waiting, without bare sleeps: poll a condition up to a time limit ---------------------
 
 # wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.

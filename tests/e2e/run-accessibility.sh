@@ -32,16 +32,9 @@ done
 [ ${#positional[@]} -ge 1 ] && out=${positional[0]}
 [ ${#positional[@]} -ge 3 ] && record_tool=${positional[1]} actions_tool=${positional[2]}
 
-missing=()
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver Xvfb cmake xdotool \
-    cmp "$record_tool" "$actions_tool"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "run-accessibility: missing ${missing[*]} (./test.sh installs them as root:" \
-        "g++-mingw-w64-x86-64 wine wine64 xvfb xauth)" >&2
-    exit 1
-fi
+. "$here/e2e-lib.sh"
+require_tools run-accessibility x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver \
+    Xvfb cmake xdotool cmp "$record_tool" "$actions_tool"
 
 mkdir -p "$out"
 # Wine takes only an absolute prefix.
@@ -50,7 +43,6 @@ log="$out/build.log"
 client="$out/AccessibilityClient.exe"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
-. "$here/e2e-lib.sh"
 # uuid before oleacc: MinGW's liboleacc.a has a stub named IID_IAccessible.
 if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
     cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&

@@ -26,17 +26,12 @@ arch=$1 out=$2 record_tool=$3 actions_tool=$4
 keep_prefix=()
 [ "${5:-}" = "--keep-prefix" ] && keep_prefix=(--keep-prefix)
 
-missing=()
-for tool in x86_64-w64-mingw32-gcc i686-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool \
-    xwininfo import convert compare cmp; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
+. "$here/e2e-lib.sh"
+tools=(x86_64-w64-mingw32-gcc i686-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo \
+    import convert compare cmp)
 # Debian's wine32 brings the 32-bit loader.
-[ "$arch" = x86 ] && ! [ -e /usr/lib/wine/wine ] && missing+=("wine32:i386")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "run-card-e2e: missing ${missing[*]} (./test.sh installs them as root)" >&2
-    exit 1
-fi
+[ "$arch" = x86 ] && tools+=(wine32)
+require_tools run-card-e2e "${tools[@]}"
 
 mkdir -p "$out/host" "$out/pictures"
 rm -f "$out"/pictures/*.png "$out/program.log"
@@ -44,7 +39,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 log="$out/build.log"
 exe="$out/build/app/VelmarPanel.exe"
-. "$here/e2e-lib.sh"
 if ! { cmake -S "$root" --preset "windows-$arch" -B "$out/build" &&
     cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
     build_card_driver "$out/driver" "$jobs"; } >"$log" 2>&1; then

@@ -32,22 +32,12 @@ ctl_host=$(realpath "$2") record_tool=$(realpath "$3") actions_tool=$(realpath "
 keep_prefix=()
 [ "${5:-}" = "--keep-prefix" ] && keep_prefix=(--keep-prefix)
 
-missing=()
-for tool in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool \
-    xwininfo import convert compare cmp; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
+. "$here/e2e-lib.sh"
 # Debian's wine32 brings the 32-bit loader.
-[ -e /usr/lib/wine/wine ] || missing+=("wine32:i386")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "run-ctl: missing ${missing[*]} (./test.sh installs them as root:" \
-        "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth" \
-        "xdotool x11-utils imagemagick)" >&2
-    exit 1
-fi
+require_tools run-ctl x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ wine wineserver Xvfb cmake \
+    xdotool xwininfo import convert compare cmp wine32
 
 mkdir -p "$out"
-. "$here/e2e-lib.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 # The panel comes from the same build tree as the tool: the two share all but their own

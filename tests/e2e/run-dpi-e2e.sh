@@ -31,16 +31,9 @@ done
 [ ${#positional[@]} -ge 1 ] && out=${positional[0]}
 [ ${#positional[@]} -ge 2 ] && record_tool=${positional[1]}
 
-missing=()
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver Xvfb cmake xdotool \
-    xwininfo import convert compare "$record_tool"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "run-dpi-e2e: missing ${missing[*]} (./test.sh installs them as root:" \
-        "g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils imagemagick)" >&2
-    exit 1
-fi
+. "$here/e2e-lib.sh"
+require_tools run-dpi-e2e x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver Xvfb \
+    cmake xdotool xwininfo import convert compare "$record_tool"
 
 mkdir -p "$out"
 # Wine takes only an absolute prefix.
@@ -49,7 +42,6 @@ rm -rf "$out"/*.png "$out/pictures" "$out/program.log"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 exe="$out/build/app/VelmarPanel.exe"
-. "$here/e2e-lib.sh"
 if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
     cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
     build_card_driver "$out/driver" "$jobs" &&

@@ -28,16 +28,9 @@ for arg in "$@"; do
     esac
 done
 
-missing=()
-for tool in x86_64-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo import convert \
-    compare; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "run-e2e: missing ${missing[*]} (./test.sh installs them as root:" \
-        "g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils imagemagick)" >&2
-    exit 1
-fi
+. "$here/e2e-lib.sh"
+require_tools run-e2e x86_64-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo import \
+    convert compare
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/program.log"
@@ -65,7 +58,6 @@ client_size=424x80
 header_at=(1 1)
 close_button=(352 56 70 20)
 
-. "$here/e2e-lib.sh"
 
 # The panel's header, as the screen shows it at the panel's place, is the header image.
 header_on_screen() {

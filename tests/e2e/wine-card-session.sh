@@ -17,15 +17,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=$1 record_tool=$2
 mkdir -p "$out/session"
+. "$here/e2e-lib.sh"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 echo "run.sh: building the 64-bit program and the virtual card's driver ($out)"
 if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
     cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
-    cmake -S "$here/card-driver" -B "$out/driver" --toolchain "$root/cmake/mingw-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build "$out/driver" -j "$jobs" &&
+    build_card_driver "$out/driver" "$jobs" &&
     "$record_tool" typical "$out/typical.bin"; } >"$out/build.log" 2>&1; then
     cat "$out/build.log" >&2
     echo "run.sh: the build failed" >&2
@@ -85,14 +84,6 @@ fi
 # --- no display: the card tests' steps, with a picture after each ---------------------------
 
 panel() { xdotool search --onlyvisible --name '^Velmar Control Panel' 2>/dev/null | head -n1; }
-wait_for() { # SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 titled() { [ -n "$(panel)" ] && [ "$(xdotool getwindowname "$(panel)")" = "$1" ]; }
 page="$out/session/index.html"
 rm -f "$out"/session/*.png
@@ -107,10 +98,9 @@ picture() { # WHAT
     echo "<h2>$number. $1</h2><img src=\"$name\">" >>"$page"
 }
 
-. "$here/e2e-lib.sh"
 rm -f "$out/program.log"
 start_program
-wait_for 60 titled "Velmar Control Panel" || {
+wait_until 60 titled "Velmar Control Panel" || {
     echo "run.sh: the panel did not show the card" >&2
     exit 1
 }
@@ -129,10 +119,10 @@ while read -r verb a b c d; do
 done < <(sed 's/#.*//' "$here/card-steps.txt")
 picture "$current"
 cardctl unplug
-wait_for 15 titled "Velmar Control Panel [not connected]"
+wait_until 15 titled "Velmar Control Panel [not connected]"
 picture "the card is unplugged"
 cardctl plug
-wait_for 15 titled "Velmar Control Panel"
+wait_until 15 titled "Velmar Control Panel"
 picture "the card is plugged back in"
 echo "</body></html>" >>"$page"
 exit_code=1

@@ -19,14 +19,9 @@ out=${3:?output folder}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-missing=()
-for tool in wine wineserver Xvfb xdotool xwininfo import convert cmake unzip msiinfo; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "installer e2e: missing ${missing[*]} (./test.sh installs them as root)" >&2
-    exit 1
-fi
+. "$here/../e2e-lib.sh"
+require_tools "installer e2e" wine wineserver Xvfb xdotool xwininfo import convert cmake unzip \
+    msiinfo
 
 package=$(ls "$dist"/VelmarPanel-*-x64.msi 2>/dev/null | head -n1)
 [ -n "$package" ] || { echo "installer e2e: no x64 package in $dist" >&2; exit 1; }
@@ -65,17 +60,6 @@ shortcuts() {
     find "$drive/ProgramData/Microsoft/Windows/Start Menu" \
         "$drive"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu \
         -iname 'Velmar Control Panel.lnk' 2>/dev/null
-}
-
-# --- waiting, without bare sleeps ----------------------------------------------------------
-
-wait_until() { # SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
 }
 
 # --- Windows Installer and the registry ----------------------------------------------------
@@ -130,8 +114,6 @@ start_from_run_value() { # [64|32]
     wine "$path" $arguments >>"$out/program.log" 2>&1 &
     program_pid=$!
 }
-program_running() { [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; }
-program_ended() { ! program_running; }
 # Copies of the program in this prefix, whoever started them: Wine shows a program's
 # processes under its Windows path, and other tests may run theirs beside these.
 copies_running() {
@@ -143,11 +125,6 @@ copies_running() {
     echo "$count"
 }
 
-panel_windows() { xdotool search --onlyvisible --name '^Velmar Control Panel' 2>/dev/null; }
-no_panel() { [ -z "$(panel_windows)" ]; }
-one_panel() { [ "$(panel_windows | wc -l)" -eq 1 ]; }
-tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1; }
-tray_gone() { [ -z "$(tray_window)" ]; }
 colours() { convert "$@" -alpha off -format %c histogram:info: | awk '{print $3}' | sort -u; }
 # The notification area shows the program's icon in its first slot: only the icon's colours
 # on the area's white, the dark blue of the speaker among them.
@@ -208,10 +185,6 @@ scenario() { # NAME FUNCTION
         failed=$((failed + 1))
         echo "FAIL  $1: ${failure:-failed}"
     fi
-}
-fail() {
-    failure="$*"
-    return 1
 }
 
 installs_program_shortcut_and_run_value() {
