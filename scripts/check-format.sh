@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Fails on any difference between the project's own C and C++ sources and what clang-format
+# Fails on any difference between the project's C and C++ sources and what clang-format
 # makes of them with the project's .clang-format, naming each file that differs. The
-# generated resource source is the generator's output byte for byte and is left out;
-# hand-laid tables in the sources are fenced with "// clang-format off".
+# generated resource source keeps the generator's layout through resources/generated's own
+# .clang-format; hand-laid tables in the sources are fenced with "// clang-format off".
 #   scripts/check-format.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 command -v clang-format >/dev/null || { echo "check-format: clang-format is missing" >&2; exit 1; }
 
-mapfile -d '' files < <(find . \( -path ./build -o -path ./dist -o -path ./resources/generated \
-                                   -o -path ./.git -o -name 'corpus' \) -prune -o \
+mapfile -d '' files < <(find . \( -path ./build -o -path ./dist -o -path ./.git -o -name 'corpus' \) -prune -o \
                              -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.inc' \) -print0 | sort -z)
 
 status=0

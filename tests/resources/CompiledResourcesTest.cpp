@@ -95,7 +95,8 @@ TEST(CompiledResources, HeaderUsesThePanelBackground) {
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.is_regular_file())
+        // The folder's formatter setting is the project's, not the generator's.
+        if (entry.is_regular_file() && entry.path().filename() != ".clang-format")
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
