@@ -105,6 +105,14 @@ void TRAccessible::setEmpty(VARIANT* v) {
     v->vt = VT_EMPTY;
 }
 
+void TRAccessible::setEmpty(BSTR* text) {
+    *text = nullptr;
+}
+
+void TRAccessible::setEmpty(IDispatch** object) {
+    *object = nullptr;
+}
+
 void TRAccessible::setId(VARIANT* v, LONG id) {
     v->vt = VT_I4;
     v->lVal = id;
@@ -327,25 +335,14 @@ LONG TRAccessible::focusId() const {
     return focus ? focus->getId() : 0;
 }
 
-HRESULT TRAccessible::begin(const VARIANT& child, BSTR* answer, Target& out) const {
-    if (!answer)
-        return E_POINTER;
-    *answer = nullptr;
-    return resolve(child, out);
-}
-
-HRESULT TRAccessible::begin(const VARIANT& child, VARIANT* answer, Target& out) const {
+template <class Answer, class Body>
+HRESULT TRAccessible::answerFor(const VARIANT& child, Answer* answer, Body body) const {
     if (!answer)
         return E_POINTER;
     setEmpty(answer);
-    return resolve(child, out);
-}
-
-HRESULT TRAccessible::begin(const VARIANT& child, IDispatch** answer, Target& out) const {
-    if (!answer)
-        return E_POINTER;
-    *answer = nullptr;
-    return resolve(child, out);
+    Target t;
+    const HRESULT hr = resolve(child, t);
+    return FAILED(hr) ? hr : body(t);
 }
 
 RECT TRAccessible::screenRect(const Target& t) const {
@@ -428,115 +425,101 @@ HRESULT TRAccessible::get_accChildCount(LONG* count) {
 }
 
 HRESULT TRAccessible::get_accChild(VARIANT child, IDispatch** object) {
-    Target t;
-    const HRESULT hr = begin(child, object, t);
-    if (FAILED(hr))
-        return hr;
-    if (t.item >= 0)
-        return S_FALSE; // a simple element: its container answers for it
-    const LONG id = t.widget->getId() | (t.list ? kListPart : 0);
-    *object = static_cast<IAccessible*>(objectFor(id));
-    return S_OK;
+    return answerFor(child, object, [&](const Target& t) -> HRESULT {
+        if (t.item >= 0)
+            return S_FALSE; // a simple element: its container answers for it
+        const LONG id = t.widget->getId() | (t.list ? kListPart : 0);
+        *object = static_cast<IAccessible*>(objectFor(id));
+        return S_OK;
+    });
 }
 
 HRESULT TRAccessible::get_accName(VARIANT child, BSTR* name) {
-    Target t;
-    const HRESULT hr = begin(child, name, t);
-    if (FAILED(hr))
-        return hr;
-    if (t.item >= 0)
-        return giveText(asCombo(t.widget)->itemText(t.item), name);
-    return giveText(t.widget->accessibleName(), name);
+    return answerFor(child, name, [&](const Target& t) -> HRESULT {
+        if (t.item >= 0)
+            return giveText(asCombo(t.widget)->itemText(t.item), name);
+        return giveText(t.widget->accessibleName(), name);
+    });
 }
 
 HRESULT TRAccessible::get_accValue(VARIANT child, BSTR* value) {
-    Target t;
-    const HRESULT hr = begin(child, value, t);
-    if (FAILED(hr))
-        return hr;
-    const TRAccessRole role = t.widget->accessibleRole();
-    if (t.list || (role != TRAccessRole::Slider && role != TRAccessRole::ComboBox))
-        return DISP_E_MEMBERNOTFOUND;
-    TRString text;
-    t.widget->accessibleValue(text);
-    return giveText(text.text(), value);
+    return answerFor(child, value, [&](const Target& t) -> HRESULT {
+        const TRAccessRole role = t.widget->accessibleRole();
+        if (t.list || (role != TRAccessRole::Slider && role != TRAccessRole::ComboBox))
+            return DISP_E_MEMBERNOTFOUND;
+        TRString text;
+        t.widget->accessibleValue(text);
+        return giveText(text.text(), value);
+    });
 }
 
 HRESULT TRAccessible::get_accDescription(VARIANT child, BSTR* description) {
-    Target t;
-    const HRESULT hr = begin(child, description, t);
-    if (FAILED(hr))
-        return hr;
-    if (t.list)
-        return S_FALSE;
-    TRString text;
-    t.widget->accessibleDescription(text);
-    return giveText(text.text(), description);
+    return answerFor(child, description, [&](const Target& t) -> HRESULT {
+        if (t.list)
+            return S_FALSE;
+        TRString text;
+        t.widget->accessibleDescription(text);
+        return giveText(text.text(), description);
+    });
 }
 
 HRESULT TRAccessible::get_accRole(VARIANT child, VARIANT* role) {
-    Target t;
-    const HRESULT hr = begin(child, role, t);
-    if (FAILED(hr))
-        return hr;
-    if (t.item >= 0)
-        setId(role, ROLE_SYSTEM_LISTITEM);
-    else if (t.list)
-        setId(role, ROLE_SYSTEM_LIST);
-    else
-        setId(role, systemRole(t.widget->accessibleRole()));
-    return S_OK;
+    return answerFor(child, role, [&](const Target& t) -> HRESULT {
+        if (t.item >= 0)
+            setId(role, ROLE_SYSTEM_LISTITEM);
+        else if (t.list)
+            setId(role, ROLE_SYSTEM_LIST);
+        else
+            setId(role, systemRole(t.widget->accessibleRole()));
+        return S_OK;
+    });
 }
 
 HRESULT TRAccessible::get_accState(VARIANT child, VARIANT* state) {
-    Target t;
-    const HRESULT hr = begin(child, state, t);
-    if (FAILED(hr))
-        return hr;
-    TRWidget* w = t.widget;
-    TRModalDialog* dialog = anchor_->dialog;
-    LONG s = 0;
-    if (!w->isVisible())
-        s |= STATE_SYSTEM_INVISIBLE;
-    if (!w->isEnabled())
-        s |= STATE_SYSTEM_UNAVAILABLE;
-    const LONG focus = focusId();
-    if (t.list) {
-        TRComboBox* combo = asCombo(w);
-        TRListPopup* open = openListOf(w);
-        if (!open)
+    return answerFor(child, state, [&](const Target& t) -> HRESULT {
+        TRWidget* w = t.widget;
+        TRModalDialog* dialog = anchor_->dialog;
+        LONG s = 0;
+        if (!w->isVisible())
             s |= STATE_SYSTEM_INVISIBLE;
-        if (t.item < 0) {
-            if (open && focus == (w->getId() | kListPart))
-                s |= STATE_SYSTEM_FOCUSED;
-        } else {
-            s |= STATE_SYSTEM_SELECTABLE;
-            if (t.item == combo->selectedIndex())
-                s |= STATE_SYSTEM_SELECTED;
-            if (open) {
-                s |= STATE_SYSTEM_FOCUSABLE;
-                if (open->hotIndex() == t.item) {
-                    s |= STATE_SYSTEM_HOTTRACKED;
-                    if (focus == (w->getId() | kListPart))
-                        s |= STATE_SYSTEM_FOCUSED;
+        if (!w->isEnabled())
+            s |= STATE_SYSTEM_UNAVAILABLE;
+        const LONG focus = focusId();
+        if (t.list) {
+            TRComboBox* combo = asCombo(w);
+            TRListPopup* open = openListOf(w);
+            if (!open)
+                s |= STATE_SYSTEM_INVISIBLE;
+            if (t.item < 0) {
+                if (open && focus == (w->getId() | kListPart))
+                    s |= STATE_SYSTEM_FOCUSED;
+            } else {
+                s |= STATE_SYSTEM_SELECTABLE;
+                if (t.item == combo->selectedIndex())
+                    s |= STATE_SYSTEM_SELECTED;
+                if (open) {
+                    s |= STATE_SYSTEM_FOCUSABLE;
+                    if (open->hotIndex() == t.item) {
+                        s |= STATE_SYSTEM_HOTTRACKED;
+                        if (focus == (w->getId() | kListPart))
+                            s |= STATE_SYSTEM_FOCUSED;
+                    }
                 }
             }
+        } else {
+            if (w != dialog && w->acceptsFocus() && qualifiesForFocus(w))
+                s |= STATE_SYSTEM_FOCUSABLE;
+            if (focus != 0 && focus == w->getId())
+                s |= STATE_SYSTEM_FOCUSED;
+            s |= systemState(w->accessibleState());
         }
-    } else {
-        if (w != dialog && w->acceptsFocus() && qualifiesForFocus(w))
-            s |= STATE_SYSTEM_FOCUSABLE;
-        if (focus != 0 && focus == w->getId())
-            s |= STATE_SYSTEM_FOCUSED;
-        s |= systemState(w->accessibleState());
-    }
-    setId(state, s);
-    return S_OK;
+        setId(state, s);
+        return S_OK;
+    });
 }
 
 HRESULT TRAccessible::get_accHelp(VARIANT child, BSTR* help) {
-    Target t;
-    const HRESULT hr = begin(child, help, t);
-    return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
+    return answerFor(child, help, [](const Target&) -> HRESULT { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT TRAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topic) {
@@ -550,9 +533,8 @@ HRESULT TRAccessible::get_accHelpTopic(BSTR* helpFile, VARIANT child, LONG* topi
 }
 
 HRESULT TRAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    Target t;
-    const HRESULT hr = begin(child, shortcut, t);
-    return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
+    return answerFor(child, shortcut,
+                     [](const Target&) -> HRESULT { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT TRAccessible::get_accFocus(VARIANT* child) {
@@ -597,12 +579,10 @@ HRESULT TRAccessible::get_accSelection(VARIANT* children) {
 }
 
 HRESULT TRAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    Target t;
-    const HRESULT hr = begin(child, action, t);
-    if (FAILED(hr))
-        return hr;
-    if (t.item >= 0)
-        return giveText("Select", action);
-    const char* name = t.list ? nullptr : t.widget->accessibleAction();
-    return name ? giveText(name, action) : DISP_E_MEMBERNOTFOUND;
+    return answerFor(child, action, [&](const Target& t) -> HRESULT {
+        if (t.item >= 0)
+            return giveText("Select", action);
+        const char* name = t.list ? nullptr : t.widget->accessibleAction();
+        return name ? giveText(name, action) : DISP_E_MEMBERNOTFOUND;
+    });
 }

@@ -106,6 +106,8 @@ private:
     // Small answers shared by the reading and the acting half.
     static bool childId(const VARIANT& v, LONG& id);
     static void setEmpty(VARIANT* v);
+    static void setEmpty(BSTR* text);
+    static void setEmpty(IDispatch** object);
     static void setId(VARIANT* v, LONG id);
     static bool isPopup(TRWidget* w);
     static TRComboBox* asCombo(TRWidget* w);
@@ -122,11 +124,11 @@ private:
     bool isList() const { return (id_ & kListPart) != 0; }
     // The target of a child argument, or an HRESULT error.
     HRESULT resolve(const VARIANT& child, Target& out) const;
-    // The start every property shares: no place for the answer is E_POINTER, the answer
-    // starts empty, and the child is resolved.
-    HRESULT begin(const VARIANT& child, BSTR* answer, Target& out) const;
-    HRESULT begin(const VARIANT& child, VARIANT* answer, Target& out) const;
-    HRESULT begin(const VARIANT& child, IDispatch** answer, Target& out) const;
+    // What every property of a child shares: no place for the answer is E_POINTER, the
+    // answer starts empty, and a child that does not resolve is an error; body answers for
+    // the target, as HRESULT body(const Target&).
+    template <class Answer, class Body>
+    HRESULT answerFor(const VARIANT& child, Answer* answer, Body body) const;
     // A new object for a child id of this one's subtree, or null.
     TRAccessible* objectFor(LONG id) const;
     // The ids of the accessible children in order: the items of a list, the list of a
