@@ -128,58 +128,60 @@ BOOL WINAPI GdiFlush() {
 
 // ---- attributes ----
 
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+namespace {
+
+// Every attribute follows one rule: a handle that is not a DC, or a value the attribute
+// does not take, gets the call's failure value; a set answers the value it replaces.
+template <class T>
+T exchangeAttribute(HDC hdc, T Object::*attribute, T value, T failure) {
     Object* dc = find(hdc, Kind::Dc);
     if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
+        return failure;
+    const T old = dc->*attribute;
+    dc->*attribute = value;
     return old;
+}
+
+template <class T>
+T readAttribute(HDC hdc, T Object::*attribute, T failure) {
+    const Object* dc = find(hdc, Kind::Dc);
+    return dc ? dc->*attribute : failure;
+}
+
+} // namespace
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+    return exchangeAttribute(hdc, &Object::textColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF WINAPI GetTextColor(HDC hdc) {
-    Object* dc = find(hdc, Kind::Dc);
-    return dc ? dc->textColor : CLR_INVALID;
+    return readAttribute(hdc, &Object::textColor, CLR_INVALID);
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    Object* dc = find(hdc, Kind::Dc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->backColor;
-    dc->backColor = color & 0xFFFFFF;
-    return old;
+    return exchangeAttribute(hdc, &Object::backColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF WINAPI GetBkColor(HDC hdc) {
-    Object* dc = find(hdc, Kind::Dc);
-    return dc ? dc->backColor : CLR_INVALID;
+    return readAttribute(hdc, &Object::backColor, CLR_INVALID);
 }
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
-    Object* dc = find(hdc, Kind::Dc);
-    if (!dc || (mode != OPAQUE && mode != TRANSPARENT))
+    if (mode != OPAQUE && mode != TRANSPARENT)
         return 0;
-    int old = dc->backMode;
-    dc->backMode = mode;
-    return old;
+    return exchangeAttribute(hdc, &Object::backMode, mode, 0);
 }
 
 int WINAPI GetBkMode(HDC hdc) {
-    Object* dc = find(hdc, Kind::Dc);
-    return dc ? dc->backMode : 0;
+    return readAttribute(hdc, &Object::backMode, 0);
 }
 
 int WINAPI SetPolyFillMode(HDC hdc, int mode) {
-    Object* dc = find(hdc, Kind::Dc);
-    if (!dc || (mode != ALTERNATE && mode != WINDING))
+    if (mode != ALTERNATE && mode != WINDING)
         return 0;
-    int old = dc->fillMode;
-    dc->fillMode = mode;
-    return old;
+    return exchangeAttribute(hdc, &Object::fillMode, mode, 0);
 }
 
 int WINAPI GetPolyFillMode(HDC hdc) {
-    Object* dc = find(hdc, Kind::Dc);
-    return dc ? dc->fillMode : 0;
+    return readAttribute(hdc, &Object::fillMode, 0);
 }
