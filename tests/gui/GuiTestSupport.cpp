@@ -191,36 +191,6 @@ bool RecordingDialog::onPostedNotify(int param) {
     return true;
 }
 
-Surface::Surface(int width, int height, uint32_t fill) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bits) {
-        auto* pixels = static_cast<uint32_t*>(bits);
-        for (int i = 0; i < width * height; ++i)
-            pixels[i] = fill;
-    }
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-Surface::~Surface() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
-
-host::Picture Surface::picture() const {
-    GdiFlush();
-    return host::bitmapPicture(bitmap_);
-}
-
 void expectArt(const host::Picture& picture, int x0, int y0, const std::vector<std::string>& rows,
                const std::map<char, uint32_t>& legend, const char* file, int line) {
     bool same = true;

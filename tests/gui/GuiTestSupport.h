@@ -7,6 +7,7 @@
 #include "gui/TRWidget.h"
 #include "platform/host/HostDesktop.h"
 #include "platform/win32.h"
+#include "tests/support/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -136,23 +137,7 @@ private:
     CallLog& log_;
 };
 
-// A 32-bit memory surface of width x height pixels filled with one colour (0xRRGGBB),
-// with a memory DC to paint on.
-class Surface {
-public:
-    Surface(int width, int height, uint32_t fill = 0xFFFFFF);
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface();
-
-    HDC dc() const { return dc_; }
-    host::Picture picture() const;
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
+using testsupport::Surface;
 
 // Compares the pixels of picture from (x0, y0) with rows of characters, each standing for
 // the colour the legend gives it; ' ' in a row means "any colour". On a mismatch the

@@ -4,6 +4,7 @@
 #include "platform/host/HostDesktop.h"
 #include "platform/host/HostGdi.h"
 #include "tests/support/LeakGuard.h"
+#include "tests/support/Surface.h"
 
 #include "BmpFile.h"
 #include "StreamFixture.h"
@@ -19,37 +20,10 @@ using fixture::Bytes;
 
 constexpr uint32_t kPaper = 0x123456;
 
-// A top-down 32-bit DIB section selected into a memory DC, filled with kPaper.
-class Surface {
+// The drawing canvas on kPaper, so that what the bitmap leaves alone shows.
+class Surface : public testsupport::Surface {
 public:
-    Surface(int width, int height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old_ = SelectObject(dc_, dib_);
-        auto* p = static_cast<uint32_t*>(bits);
-        for (int i = 0; p && i < width * height; ++i)
-            p[i] = kPaper;
-    }
-    ~Surface() {
-        SelectObject(dc_, old_);
-        DeleteObject(dib_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    host::Picture picture() const { return host::bitmapPicture(dib_); }
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP dib_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    Surface(int width, int height) : testsupport::Surface(width, height, kPaper) {}
 };
 
 // A bitmap whose pixel at (x, y), counted from the top, is colour(x, y) as 0x00RRGGBB.

@@ -4,6 +4,7 @@
 // and clipping), the layout of text (by extents, not by glyph shapes), and the rules of
 // GDI objects. Run with --dump to print every picture as drawn.
 #include "conformance.h"
+#include "tests/support/DibCanvas.h"
 
 #include <string>
 
@@ -19,96 +20,14 @@ bool dumping = false;
 int pictureCases = 0;
 int identicalPictures = 0;
 
-// A memory DC on a white top-down DIB section, with a red pen and a blue brush selected.
-class Canvas {
+// The shared canvas with a red pen and a blue brush selected; pictures without row breaks.
+class Canvas : public testsupport::DibCanvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<DWORD*>(bits);
-        oldBitmap_ = SelectObject(dc_, bitmap_);
-        pen_ = CreatePen(PS_SOLID, 1, kRed);
-        brush_ = CreateSolidBrush(kBlue);
-        oldPen_ = SelectObject(dc_, pen_);
-        oldBrush_ = SelectObject(dc_, brush_);
-        for (int i = 0; i < width * height; ++i)
-            bits_[i] = 0xFFFFFF;
-    }
-    ~Canvas() {
-        SelectObject(dc_, oldPen_);
-        SelectObject(dc_, oldBrush_);
-        SelectObject(dc_, oldBitmap_);
-        DeleteObject(pen_);
-        DeleteObject(brush_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    bool valid() const { return bits_ != nullptr; }
-
-    // '.' white, 'R' red, 'B' blue, 'G' green, '#' black, '?' anything else.
-    char at(int x, int y) const {
-        DWORD p = bits_[y * width_ + x] & 0xFFFFFF;
-        switch (p) {
-        case 0xFFFFFF:
-            return '.';
-        case 0xFF0000:
-            return 'R';
-        case 0x0000FF:
-            return 'B';
-        case 0x00FF00:
-            return 'G';
-        case 0x000000:
-            return '#';
-        default:
-            return '?';
-        }
-    }
-    std::string picture() const {
-        GdiFlush();
-        std::string s;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                s += at(x, y);
-        return s;
-    }
-    // The smallest rectangle holding every pixel of the given kind; empty when none.
-    RECT bounds(char kind) const {
-        GdiFlush();
-        RECT r = {width_, height_, 0, 0};
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                if (at(x, y) == kind) {
-                    r.left = x < r.left ? x : r.left;
-                    r.top = y < r.top ? y : r.top;
-                    r.right = x + 1 > r.right ? x + 1 : r.right;
-                    r.bottom = y + 1 > r.bottom ? y + 1 : r.bottom;
-                }
-        if (r.right <= r.left)
-            r = RECT{0, 0, 0, 0};
-        return r;
-    }
+    Canvas(int width, int height) : DibCanvas(width, height), tools_(dc()) {}
+    std::string picture() const { return DibCanvas::picture(""); }
 
 private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    DWORD* bits_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    HPEN pen_ = nullptr;
-    HBRUSH brush_ = nullptr;
-    HGDIOBJ oldPen_ = nullptr;
-    HGDIOBJ oldBrush_ = nullptr;
+    testsupport::RedPenBlueBrush tools_;
 };
 
 struct PictureCase {
@@ -222,8 +141,8 @@ void testTextLayout() {
         GetTextExtentPoint32A(dc, c.text, (int)std::strlen(c.text), &size);
         RECT r = c.rect;
         int result = DrawTextA(dc, c.text, -1, &r, c.format);
-        RECT cell = canvas.bounds('G');
-        RECT ink = canvas.bounds('R');
+        RECT cell = canvas.bounds(testsupport::kGreen);
+        RECT ink = canvas.bounds(testsupport::kRed);
         int width = c.rect.right - c.rect.left;
         int height = c.rect.bottom - c.rect.top;
         int x = c.horizontal == TextCase::Left     ? c.rect.left
@@ -270,7 +189,7 @@ void testTextClippingAndEllipsis() {
 
     RECT clipRect = {1, 1, 21, 15};
     DrawTextA(dc, text, -1, &clipRect, DT_SINGLELINE);
-    RECT cell = canvas.bounds('G');
+    RECT cell = canvas.bounds(testsupport::kGreen);
     ok(cell.left >= 1 && cell.right <= 21, "a clipped line stays inside x 1..21, drew %d..%d",
        (int)cell.left, (int)cell.right);
 
@@ -280,7 +199,7 @@ void testTextClippingAndEllipsis() {
     SetBkColor(wide.dc(), kGreen);
     RECT noClip = {1, 1, 21, 15};
     DrawTextA(wide.dc(), text, -1, &noClip, DT_SINGLELINE | DT_NOCLIP);
-    cell = wide.bounds('G');
+    cell = wide.bounds(testsupport::kGreen);
     ok(cell.left == 1 && cell.right == 1 + whole.cx,
        "DT_NOCLIP draws the whole line: %d..%d, expected 1..%d", (int)cell.left, (int)cell.right,
        (int)(1 + whole.cx));
@@ -293,7 +212,7 @@ void testTextClippingAndEllipsis() {
         SetBkColor(c.dc(), kGreen);
         RECT r = {0, 0, room, 15};
         DrawTextA(c.dc(), text, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
-        RECT drawn = c.bounds('G');
+        RECT drawn = c.bounds(testsupport::kGreen);
         ok(drawn.right <= room && drawn.right > room - whole.cx / 4,
            "ellipsis in %d pixels: the line ends at %d", room, (int)drawn.right);
         SelectObject(c.dc(), o);
