@@ -58,8 +58,10 @@ const Message raiseInactive[] = {
     {0},
 };
 
-// SetFocus on the second window while the first is active: activation comes first
-const Message focusInactive[] = {
+// The second window taken over from the active first one, by SetFocus on it or by
+// SetForegroundWindow (as the tray does before its menu, even of a hidden window): the
+// activation moves first, then the focus
+const Message activateSecond[] = {
     {WM_NCACTIVATE, sent | wparam, FALSE},
     {WM_ACTIVATE, sent | wparam | lparamWindow, WA_INACTIVE, 2},
     {WM_WINDOWPOSCHANGING, sent | second | optional},
@@ -150,7 +152,7 @@ void testShowRaiseAndHide() {
     checkState("raised", first, first);
 
     SetFocus(second);
-    ok_sequence(focusInactive, "SetFocus on an inactive window");
+    ok_sequence(activateSecond, "SetFocus on an inactive window");
     checkState("focus moved", second, second);
 
     ShowWindow(second, SW_HIDE);
@@ -279,26 +281,12 @@ void testSetFocus() {
     recorder().forget();
 }
 
-// SetForegroundWindow of a hidden window, as the tray does before its menu: it is activated
-// and focused though it is never shown
-const Message foregroundHidden[] = {
-    {WM_NCACTIVATE, sent | wparam, FALSE},
-    {WM_ACTIVATE, sent | wparam | lparamWindow, WA_INACTIVE, 2},
-    {WM_WINDOWPOSCHANGING, sent | second | optional},
-    {WM_WINDOWPOSCHANGED, sent | second | optional},
-    {WM_NCACTIVATE, sent | second | wparam, TRUE},
-    {WM_ACTIVATE, sent | second | wparam | lparamWindow, WA_ACTIVE, 1},
-    {WM_KILLFOCUS, sent | wparamWindow, 2},
-    {WM_SETFOCUS, sent | second | wparamWindow, 1},
-    {0},
-};
-
 void testForegroundOfHiddenWindow() {
     HWND shown = showFirstWindow();
     HWND hidden = createWindow(2, kClass, WS_POPUP, 0, 0, 0, 0);
     recorder().clear();
     ok(SetForegroundWindow(hidden), "SetForegroundWindow of a hidden window succeeds");
-    ok_sequence(foregroundHidden, "SetForegroundWindow of a hidden window");
+    ok_sequence(activateSecond, "SetForegroundWindow of a hidden window");
     checkState("hidden foreground", hidden, hidden);
     ok(GetForegroundWindow() == hidden, "the hidden window is the foreground window");
     ok(!IsWindowVisible(hidden), "and it stays hidden");

@@ -81,54 +81,38 @@ void freshDesktop() {
     registerClass(kClass, recordingWndProc);
 }
 
-// A left click on the icon
-const Message leftClick[] = {
-    {kCallback, posted | wparam | lparam, 7, WM_MOUSEMOVE},
-    {kCallback, posted | wparam | lparam, 7, WM_LBUTTONDOWN},
-    {kCallback, posted | wparam | lparam, 7, WM_LBUTTONUP},
-    {0},
-};
-
-// A right click on the icon
-const Message rightClick[] = {
-    {kCallback, posted | wparam | lparam, 7, WM_MOUSEMOVE},
-    {kCallback, posted | wparam | lparam, 7, WM_RBUTTONDOWN},
-    {kCallback, posted | wparam | lparam, 7, WM_RBUTTONUP},
-    {0},
-};
-
-// A double click of the left button
-const Message leftDoubleClick[] = {
-    {kCallback, posted | wparam | lparam, 7, WM_MOUSEMOVE},
-    {kCallback, posted | wparam | lparam, 7, WM_LBUTTONDOWN},
-    {kCallback, posted | wparam | lparam, 7, WM_LBUTTONUP},
-    {kCallback, posted | wparam | lparam, 7, WM_LBUTTONDBLCLK},
-    {kCallback, posted | wparam | lparam, 7, WM_LBUTTONUP},
-    {0},
-};
-
-// A double click of the right button
-const Message rightDoubleClick[] = {
-    {kCallback, posted | wparam | lparam, 7, WM_MOUSEMOVE},
-    {kCallback, posted | wparam | lparam, 7, WM_RBUTTONDOWN},
-    {kCallback, posted | wparam | lparam, 7, WM_RBUTTONUP},
-    {kCallback, posted | wparam | lparam, 7, WM_RBUTTONDBLCLK},
-    {kCallback, posted | wparam | lparam, 7, WM_RBUTTONUP},
-    {0},
-};
-
 struct ClickCase {
     const char* name;
     host::TrayClick click;
-    const Message* expected;
+    UINT down;
+    UINT up;
+    UINT doubleClick; // 0 for a single click
 };
 
 const ClickCase clickCases[] = {
-    {"left click", host::TrayClick::left, leftClick},
-    {"right click", host::TrayClick::right, rightClick},
-    {"left double click", host::TrayClick::leftDouble, leftDoubleClick},
-    {"right double click", host::TrayClick::rightDouble, rightDoubleClick},
+    {"left click", host::TrayClick::left, WM_LBUTTONDOWN, WM_LBUTTONUP, 0},
+    {"right click", host::TrayClick::right, WM_RBUTTONDOWN, WM_RBUTTONUP, 0},
+    {"left double click", host::TrayClick::leftDouble, WM_LBUTTONDOWN, WM_LBUTTONUP,
+     WM_LBUTTONDBLCLK},
+    {"right double click", host::TrayClick::rightDouble, WM_RBUTTONDOWN, WM_RBUTTONUP,
+     WM_RBUTTONDBLCLK},
 };
+
+// The callbacks a click posts, each naming the icon (7) and the mouse message: the pointer
+// arrives, the button goes down and up, and a double click's second press comes as the
+// double-click message.
+std::vector<Message> callbacksOf(const ClickCase& c) {
+    std::vector<UINT> mouse = {WM_MOUSEMOVE, c.down, c.up};
+    if (c.doubleClick) {
+        mouse.push_back(c.doubleClick);
+        mouse.push_back(c.up);
+    }
+    std::vector<Message> expected;
+    for (UINT m : mouse)
+        expected.push_back({kCallback, posted | wparam | lparam, 7, m});
+    expected.push_back({0});
+    return expected;
+}
 
 void testClicksPostTheCallback() {
     freshDesktop();
@@ -140,7 +124,7 @@ void testClicksPostTheCallback() {
         ok(host::clickTrayIcon(hwnd, 7, c.click), "%s: the icon takes the click", c.name);
         ok_sequence(noMessages, c.name);
         pumpMessages();
-        ok_sequence(c.expected, c.name);
+        ok_sequence(callbacksOf(c).data(), c.name);
         POINT cursor = {};
         GetCursorPos(&cursor);
         const host::TrayIcon* icon = host::findTrayIcon(hwnd, 7);
