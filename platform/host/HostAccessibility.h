@@ -13,8 +13,4 @@ namespace host {
 void setHighContrast(bool on);
 bool highContrast();
 
-// The colour GetSysColor answers for index while high contrast is on; false when it is off
-// (or the index is unknown), so the normal scheme applies.
-bool highContrastColour(int index, COLORREF& colour);
-
 } // namespace host

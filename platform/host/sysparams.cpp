@@ -1,4 +1,5 @@
-// The high-contrast switch of the simulated desktop and the system call that reports it.
+// The high-contrast switch of the simulated desktop and the system calls that report it:
+// SystemParametersInfo, and GetSysColor with the scheme it selects.
 #include "platform/host/sysparams.h"
 
 #include "platform/host/HostAccessibility.h"
@@ -47,27 +48,6 @@ bool highContrast() {
     return settings().highContrast;
 }
 
-bool highContrastColour(int index, COLORREF& colour) {
-    if (!settings().highContrast)
-        return false;
-    // "High Contrast Black" of the classic theme: white text on black faces, a purple
-    // highlight, green for disabled text.
-    static const COLORREF scheme[] = {
-        RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(128, 0, 128),   RGB(0, 128, 0),
-        RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 255, 255),
-        RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0),   RGB(0, 128, 0),
-        RGB(0, 0, 0),       RGB(128, 0, 128),   RGB(255, 255, 255), RGB(0, 0, 0),
-        RGB(128, 128, 128), RGB(0, 255, 0),     RGB(255, 255, 255), RGB(255, 255, 255),
-        RGB(255, 255, 255), RGB(255, 255, 255), RGB(192, 192, 192), RGB(255, 255, 255),
-        RGB(0, 0, 0),       RGB(192, 192, 192), RGB(128, 128, 255), RGB(128, 0, 128),
-        RGB(0, 128, 0),     RGB(128, 0, 128),   RGB(0, 0, 0),
-    };
-    if (index < 0 || index >= static_cast<int>(sizeof scheme / sizeof scheme[0]))
-        return false;
-    colour = scheme[index];
-    return true;
-}
-
 } // namespace host
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID param, UINT) {
@@ -84,4 +64,34 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID param, UINT) 
     info->dwFlags = HCF_AVAILABLE | (host::highContrast() ? HCF_HIGHCONTRASTON : 0);
     info->lpszDefaultScheme = host::highContrast() ? host::schemeName : nullptr;
     return TRUE;
+}
+
+DWORD WINAPI GetSysColor(int index) {
+    // The "Windows Standard" colours of the classic theme.
+    static const COLORREF standard[] = {
+        RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128),
+        RGB(212, 208, 200), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+        RGB(0, 0, 0),       RGB(255, 255, 255), RGB(212, 208, 200), RGB(212, 208, 200),
+        RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255), RGB(212, 208, 200),
+        RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
+        RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),
+        RGB(255, 255, 225), RGB(181, 181, 181), RGB(0, 0, 128),     RGB(166, 202, 240),
+        RGB(192, 192, 192), RGB(10, 36, 106),   RGB(212, 208, 200),
+    };
+    // "High Contrast Black": white text on black faces, a purple highlight, green for
+    // disabled text.
+    static const COLORREF highContrastBlack[] = {
+        RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(128, 0, 128),   RGB(0, 128, 0),
+        RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 255, 255),
+        RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0),   RGB(0, 128, 0),
+        RGB(0, 0, 0),       RGB(128, 0, 128),   RGB(255, 255, 255), RGB(0, 0, 0),
+        RGB(128, 128, 128), RGB(0, 255, 0),     RGB(255, 255, 255), RGB(255, 255, 255),
+        RGB(255, 255, 255), RGB(255, 255, 255), RGB(192, 192, 192), RGB(255, 255, 255),
+        RGB(0, 0, 0),       RGB(192, 192, 192), RGB(128, 128, 255), RGB(128, 0, 128),
+        RGB(0, 128, 0),     RGB(128, 0, 128),   RGB(0, 0, 0),
+    };
+    static_assert(sizeof standard == sizeof highContrastBlack, "one colour an index in each");
+    if (index < 0 || index >= static_cast<int>(sizeof standard / sizeof standard[0]))
+        return 0;
+    return host::highContrast() ? highContrastBlack[index] : standard[index];
 }

@@ -3,8 +3,6 @@
 // rectangle helpers and the region that update areas are kept in.
 #include "platform/host/user32_internal.h"
 
-#include "platform/host/HostAccessibility.h"
-
 #include <algorithm>
 
 namespace host::detail {
@@ -297,26 +295,6 @@ int WINAPI GetSystemMetrics(int index) {
     default:
         return 0;
     }
-}
-
-DWORD WINAPI GetSysColor(int index) {
-    COLORREF contrast = 0;
-    if (host::highContrastColour(index, contrast))
-        return contrast;
-    // The "Windows Standard" colours of the classic theme.
-    static const COLORREF colours[] = {
-        RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128),
-        RGB(212, 208, 200), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-        RGB(0, 0, 0),       RGB(255, 255, 255), RGB(212, 208, 200), RGB(212, 208, 200),
-        RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255), RGB(212, 208, 200),
-        RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
-        RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),
-        RGB(255, 255, 225), RGB(181, 181, 181), RGB(0, 0, 128),     RGB(166, 202, 240),
-        RGB(192, 192, 192), RGB(10, 36, 106),   RGB(212, 208, 200),
-    };
-    if (index < 0 || index >= static_cast<int>(sizeof colours / sizeof colours[0]))
-        return 0;
-    return colours[index];
 }
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
