@@ -64,16 +64,21 @@ void broadcast(WPARAM event) {
     sendToTopLevelWindows(WM_DEVICECHANGE, event, 0);
 }
 
+// Sends one event with the structure that describes it; true when some window refused it.
+bool broadcastRefused(WPARAM event, const void* info) {
+    const std::vector<LRESULT> answers =
+        sendToTopLevelWindows(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(info));
+    return std::find(answers.begin(), answers.end(), LRESULT(BROADCAST_QUERY_DENY)) !=
+           answers.end();
+}
+
 // Sends one devnode event; true when some window refused it.
 bool broadcast(WPARAM event, DWORD devnode) {
     DEV_BROADCAST_DEVNODE info{};
     info.dbcd_size = sizeof info;
     info.dbcd_devicetype = DBT_DEVTYP_DEVNODE;
     info.dbcd_devnode = devnode;
-    std::vector<LRESULT> answers =
-        sendToTopLevelWindows(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&info));
-    return std::find(answers.begin(), answers.end(), LRESULT(BROADCAST_QUERY_DENY)) !=
-           answers.end();
+    return broadcastRefused(event, &info);
 }
 
 // Sends one volume event; true when some window refused it.
@@ -82,10 +87,7 @@ bool broadcastVolume(WPARAM event, DWORD unitMask) {
     info.dbcv_size = sizeof info;
     info.dbcv_devicetype = DBT_DEVTYP_VOLUME;
     info.dbcv_unitmask = unitMask;
-    std::vector<LRESULT> answers =
-        sendToTopLevelWindows(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&info));
-    return std::find(answers.begin(), answers.end(), LRESULT(BROADCAST_QUERY_DENY)) !=
-           answers.end();
+    return broadcastRefused(event, &info);
 }
 
 bool devnodeEvents() {
