@@ -1,8 +1,8 @@
 # What the end-to-end runners share: waiting on conditions, the program under Wine, what is
 # on the screen, acting as the user, the scenario count, the virtual card (its driver's
 # build, install, server and the records it received) and pictures compared outside the
-# text. Sourced after the runner has set exe (the program), out (its build directory) and
-# root (the checkout).
+# text. Sourced once the runner has set root (the checkout); the functions read exe (the
+# program) and out (its build directory) when they run.
 
 # --- what the runner needs -----------------------------------------------------------------
 
@@ -19,6 +19,43 @@ require_tools() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "$who: missing ${missing[*]} (./test.sh installs them as root)" >&2
+    exit 1
+}
+
+# runner_arguments ARG...: --keep-prefix, wherever it stands, into keep_prefix (to hand on to
+# wine_session_start); the other arguments in their order into positional.
+runner_arguments() {
+    local arg
+    keep_prefix=()
+    positional=()
+    for arg in "$@"; do
+        case "$arg" in
+        --keep-prefix) keep_prefix=(--keep-prefix) ;;
+        *) positional+=("$arg") ;;
+        esac
+    done
+}
+
+# --- building what runs under Wine ---------------------------------------------------------
+
+# The cross builds take six cores at the most: the Wine runs beside them need the rest.
+cross_jobs=$(nproc 2>/dev/null || echo 2)
+[ "$cross_jobs" -gt 6 ] && cross_jobs=6
+
+# build_windows PRESET DIR TARGET...: the TARGETs of the checkout, cross-built with the CMake
+# PRESET into DIR.
+build_windows() {
+    cmake -S "$root" --preset "$1" -B "$2" && cmake --build "$2" --target "${@:3}" -j "$cross_jobs"
+}
+
+# build_or_stop WHO WHAT LOG COMMAND...: runs COMMAND with its output in LOG; when it fails,
+# shows LOG and stops the runner with "WHO: WHAT".
+build_or_stop() {
+    local who=$1 what=$2 log=$3
+    shift 3
+    "$@" >"$log" 2>&1 && return 0
+    cat "$log" >&2
+    echo "$who: $what" >&2
     exit 1
 }
 
@@ -140,11 +177,10 @@ fail() {
 
 # --- the virtual card (card-driver/) -----------------------------------------------------------
 
-# build_card_driver DIR JOBS: the driver, its INF and cardctl.exe, built into DIR ($root is the
-# checkout).
+# build_card_driver DIR: the driver, its INF and cardctl.exe, built into DIR.
 build_card_driver() {
     cmake -S "$root/tests/e2e/card-driver" -B "$1" --toolchain "$root/cmake/mingw-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release && cmake --build "$1" -j "$2"
+        -DCMAKE_BUILD_TYPE=Release && cmake --build "$1" -j "$cross_jobs"
 }
 
 # card_session DRIVER_DIR: after wine_session_start. One server for the whole run keeps the

@@ -18,44 +18,30 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-out="$root/build/wine-accessibility"
-record_tool="$root/build/host/tests/e2e/velmar-card-record"
-actions_tool="$root/build/host/tests/e2e/velmar-card-actions"
-keep_prefix=()
-positional=()
-for arg in "$@"; do
-    case "$arg" in
-    --keep-prefix) keep_prefix=(--keep-prefix) ;;
-    *) positional+=("$arg") ;;
-    esac
-done
-[ ${#positional[@]} -ge 1 ] && out=${positional[0]}
-[ ${#positional[@]} -ge 3 ] && record_tool=${positional[1]} actions_tool=${positional[2]}
 
 . "$here/e2e-lib.sh"
+runner_arguments "$@"
+out=${positional[0]:-$root/build/wine-accessibility}
+record_tool="$root/build/host/tests/e2e/velmar-card-record"
+actions_tool="$root/build/host/tests/e2e/velmar-card-actions"
+[ ${#positional[@]} -ge 3 ] && record_tool=${positional[1]} actions_tool=${positional[2]}
 require_tools run-accessibility x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver \
     Xvfb cmake xdotool cmp "$record_tool" "$actions_tool"
 
 mkdir -p "$out"
 # Wine takes only an absolute prefix.
 out=$(cd "$out" && pwd)
-log="$out/build.log"
 client="$out/AccessibilityClient.exe"
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
-# uuid before oleacc: MinGW's liboleacc.a has a stub named IID_IAccessible.
-if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
-    cmake -S "$root" --preset windows-x86 -B "$out/build32" &&
-    cmake --build "$out/build32" --target VelmarPanel -j "$jobs" &&
-    build_card_driver "$out/driver" "$jobs" &&
-    x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -O1 -I"$root" \
-        "$here/accessibility/AccessibilityClient.cpp" -o "$client" -static \
-        -luuid -loleacc -loleaut32 -lole32 -luser32; } >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "run-accessibility: the Windows build failed" >&2
-    exit 1
-fi
+build_everything() {
+    build_windows windows-x64 "$out/build" VelmarPanel &&
+        build_windows windows-x86 "$out/build32" VelmarPanel &&
+        build_card_driver "$out/driver" &&
+        # uuid before oleacc: MinGW's liboleacc.a has a stub named IID_IAccessible.
+        x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -O1 -I"$root" \
+            "$here/accessibility/AccessibilityClient.cpp" -o "$client" -static \
+            -luuid -loleacc -loleaut32 -lole32 -luser32
+}
+build_or_stop run-accessibility "the Windows build failed" "$out/build.log" build_everything
 exe64="$out/build/app/VelmarPanel.exe"
 exe32="$out/build32/app/VelmarPanel.exe"
 

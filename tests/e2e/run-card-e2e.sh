@@ -23,10 +23,9 @@ if [ $# -lt 4 ] || { [ "$1" != x64 ] && [ "$1" != x86 ]; }; then
     exit 2
 fi
 arch=$1 out=$2 record_tool=$3 actions_tool=$4
-keep_prefix=()
-[ "${5:-}" = "--keep-prefix" ] && keep_prefix=(--keep-prefix)
 
 . "$here/e2e-lib.sh"
+runner_arguments "${@:5}"
 tools=(x86_64-w64-mingw32-gcc i686-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo \
     import convert compare cmp)
 # Debian's wine32 brings the 32-bit loader.
@@ -35,17 +34,11 @@ require_tools run-card-e2e "${tools[@]}"
 
 mkdir -p "$out/host" "$out/pictures"
 rm -f "$out"/pictures/*.png "$out/program.log"
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
-log="$out/build.log"
 exe="$out/build/app/VelmarPanel.exe"
-if ! { cmake -S "$root" --preset "windows-$arch" -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
-    build_card_driver "$out/driver" "$jobs"; } >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "run-card-e2e: the Windows build failed" >&2
-    exit 1
-fi
+build_everything() {
+    build_windows "windows-$arch" "$out/build" VelmarPanel && build_card_driver "$out/driver"
+}
+build_or_stop run-card-e2e "the Windows build failed" "$out/build.log" build_everything
 driver="$out/driver"
 
 # --- what the simulated desktop does with the same card -------------------------------------

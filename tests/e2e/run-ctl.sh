@@ -29,37 +29,25 @@ fi
 out=$1
 # The host tools run in each case's folder.
 ctl_host=$(realpath "$2") record_tool=$(realpath "$3") actions_tool=$(realpath "$4")
-keep_prefix=()
-[ "${5:-}" = "--keep-prefix" ] && keep_prefix=(--keep-prefix)
 
 . "$here/e2e-lib.sh"
+runner_arguments "${@:5}"
 # Debian's wine32 brings the 32-bit loader.
 require_tools run-ctl x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ wine wineserver Xvfb cmake \
     xdotool xwininfo import convert compare cmp wine32
 
 mkdir -p "$out"
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
 # The panel comes from the same build tree as the tool: the two share all but their own
 # layers, and no other runner builds in this tree.
 declare -A ctl_exe panel_exe
 for preset in windows-x64 windows-x86; do
-    log="$out/build-$preset.log"
-    if ! { cmake -S "$root" --preset "$preset" -B "$out/$preset" &&
-        cmake --build "$out/$preset" --target VelmarCtl VelmarPanel -j "$jobs"; } \
-        >"$log" 2>&1; then
-        cat "$log" >&2
-        echo "run-ctl: the $preset build failed" >&2
-        exit 1
-    fi
+    build_or_stop run-ctl "the $preset build failed" "$out/build-$preset.log" \
+        build_windows "$preset" "$out/$preset" VelmarCtl VelmarPanel
     ctl_exe[$preset]="$out/$preset/ctl/VelmarCtl.exe"
     panel_exe[$preset]="$out/$preset/app/VelmarPanel.exe"
 done
-if ! build_card_driver "$out/driver" "$jobs" >"$out/driver.log" 2>&1; then
-    cat "$out/driver.log" >&2
-    echo "run-ctl: the card's driver could not be built" >&2
-    exit 1
-fi
+build_or_stop run-ctl "the card's driver could not be built" "$out/driver.log" \
+    build_card_driver "$out/driver"
 record="$out/typical.bin"
 if ! "$record_tool" typical "$record"; then
     echo "run-ctl: no record file for the typical card" >&2

@@ -18,20 +18,11 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-out="$root/build/wine-dpi"
-record_tool="$root/build/host/tests/e2e/velmar-card-record"
-keep_prefix=()
-positional=()
-for arg in "$@"; do
-    case "$arg" in
-    --keep-prefix) keep_prefix=(--keep-prefix) ;;
-    *) positional+=("$arg") ;;
-    esac
-done
-[ ${#positional[@]} -ge 1 ] && out=${positional[0]}
-[ ${#positional[@]} -ge 2 ] && record_tool=${positional[1]}
 
 . "$here/e2e-lib.sh"
+runner_arguments "$@"
+out=${positional[0]:-$root/build/wine-dpi}
+record_tool=${positional[1]:-$root/build/host/tests/e2e/velmar-card-record}
 require_tools run-dpi-e2e x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc wine wineserver Xvfb \
     cmake xdotool xwininfo import convert compare "$record_tool"
 
@@ -39,17 +30,12 @@ mkdir -p "$out"
 # Wine takes only an absolute prefix.
 out=$(cd "$out" && pwd)
 rm -rf "$out"/*.png "$out/pictures" "$out/program.log"
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
 exe="$out/build/app/VelmarPanel.exe"
-if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
-    build_card_driver "$out/driver" "$jobs" &&
-    "$record_tool" typical "$out/typical.bin"; } >"$out/build.log" 2>&1; then
-    cat "$out/build.log" >&2
-    echo "run-dpi-e2e: the Windows build failed" >&2
-    exit 1
-fi
+build_everything() {
+    build_windows windows-x64 "$out/build" VelmarPanel && build_card_driver "$out/driver" &&
+        "$record_tool" typical "$out/typical.bin"
+}
+build_or_stop run-dpi-e2e "the Windows build failed" "$out/build.log" build_everything
 goldens="$root/tests/golden/panel"
 
 . "$root/tests/wine-session.sh"

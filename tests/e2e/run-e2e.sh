@@ -19,29 +19,17 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-out="$root/build/wine-e2e"
-keep_prefix=()
-for arg in "$@"; do
-    case "$arg" in
-    --keep-prefix) keep_prefix=(--keep-prefix) ;;
-    *) out="$arg" ;;
-    esac
-done
 
 . "$here/e2e-lib.sh"
+runner_arguments "$@"
+out=${positional[0]:-$root/build/wine-e2e}
 require_tools run-e2e x86_64-w64-mingw32-g++ wine wineserver Xvfb cmake xdotool xwininfo import \
     convert compare
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out/program.log"
-log="$out/build.log"
-if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$(nproc 2>/dev/null || echo 2)"; } \
-    >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "run-e2e: the Windows build failed" >&2
-    exit 1
-fi
+build_or_stop run-e2e "the Windows build failed" "$out/build.log" \
+    build_windows windows-x64 "$out/build" VelmarPanel
 exe="$out/build/app/VelmarPanel.exe"
 
 . "$root/tests/wine-session.sh"

@@ -19,17 +19,12 @@ out=$1 record_tool=$2
 mkdir -p "$out/session"
 . "$here/e2e-lib.sh"
 
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
 echo "run.sh: building the 64-bit program and the virtual card's driver ($out)"
-if ! { cmake -S "$root" --preset windows-x64 -B "$out/build" &&
-    cmake --build "$out/build" --target VelmarPanel -j "$jobs" &&
-    build_card_driver "$out/driver" "$jobs" &&
-    "$record_tool" typical "$out/typical.bin"; } >"$out/build.log" 2>&1; then
-    cat "$out/build.log" >&2
-    echo "run.sh: the build failed" >&2
-    exit 1
-fi
+build_everything() {
+    build_windows windows-x64 "$out/build" VelmarPanel && build_card_driver "$out/driver" &&
+        "$record_tool" typical "$out/typical.bin"
+}
+build_or_stop run.sh "the build failed" "$out/build.log" build_everything
 exe="$out/build/app/VelmarPanel.exe"
 cardctl_exe="$out/driver/cardctl.exe"
 
