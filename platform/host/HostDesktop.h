@@ -22,6 +22,19 @@ void reset();
 // so that reset() clears them too. Registering the same hook twice keeps one entry.
 void registerResetHook(void (*hook)());
 
+// The state of one part of the desktop, made on first use, which reset() returns to T's
+// default from then on. T is the part's own type, used for nothing else.
+template <class T>
+T& resettableState() {
+    static T state;
+    static const bool registered = [] {
+        registerResetHook([] { resettableState<T>() = T(); });
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
 // Sends msg to every top-level window, topmost first, hidden ones included, and returns
 // each window's answer in the same order. Device-change broadcasts go through here.
 std::vector<LRESULT> sendToTopLevelWindows(UINT msg, WPARAM wParam, LPARAM lParam);

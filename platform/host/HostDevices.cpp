@@ -37,10 +37,6 @@ CardSlot* DeviceTable::find(DWORD devnode) {
 
 namespace {
 
-void resetDevices() {
-    deviceTable() = DeviceTable();
-}
-
 // Root-enumerated, as a software-installed card appears: ROOT\VELMAR\<instance>, and the
 // interface's symbolic link built from it the way Windows builds them, the class GUID in
 // lower case.
@@ -97,13 +93,7 @@ bool devnodeEvents() {
 } // namespace
 
 DeviceTable& deviceTable() {
-    static DeviceTable table;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        registerResetHook(resetDevices);
-    }
-    return table;
+    return resettableState<DeviceTable>();
 }
 
 void setDeviceBroadcasts(DeviceBroadcasts broadcasts) {

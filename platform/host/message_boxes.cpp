@@ -20,22 +20,8 @@ struct BoxState {
     std::vector<ShownMessageBox> shownBoxes;
 };
 
-BoxState& state();
-
-void resetBoxState() {
-    BoxState& s = state();
-    s.boxScript.clear();
-    s.shownBoxes.clear();
-}
-
 BoxState& state() {
-    static BoxState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        registerResetHook(resetBoxState);
-    }
-    return s;
+    return resettableState<BoxState>();
 }
 
 // The buttons of a box, left to right; empty for a type Windows rejects.

@@ -30,22 +30,10 @@ struct Accessibility {
     UINT_PTR nextHook = 1;
 };
 
-void resetAccessibility();
-
-Accessibility& state() {
-    static Accessibility s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        host::registerResetHook(resetAccessibility);
-    }
-    return s;
-}
-
 // A reset drops what servers handed out without releasing it: their objects may belong
 // to windows that are already gone.
-void resetAccessibility() {
-    state() = Accessibility();
+Accessibility& state() {
+    return host::resettableState<Accessibility>();
 }
 
 } // namespace

@@ -15,20 +15,8 @@ struct Settings {
     bool highContrast = false;
 };
 
-void resetSettings();
-
 Settings& settings() {
-    static Settings s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        registerResetHook(resetSettings);
-    }
-    return s;
-}
-
-void resetSettings() {
-    settings() = Settings();
+    return resettableState<Settings>();
 }
 
 char schemeName[] = "High Contrast Black";
