@@ -37,10 +37,15 @@ RECT TRPainter::deviceRect(TRRect r) const {
 void TRPainter::fillDevice(int left, int top, int right, int bottom, const TRColor& c) {
     if (!dc_ || right <= left || bottom <= top)
         return;
+    const COLORREF colour = toCOLORREF(c);
+    if (!fillBrush_ || colour != fillColour_) {
+        if (fillBrush_)
+            DeleteObject(fillBrush_);
+        fillBrush_ = CreateSolidBrush(colour);
+        fillColour_ = colour;
+    }
     const RECT area{left, top, right, bottom};
-    HBRUSH brush = CreateSolidBrush(toCOLORREF(c));
-    FillRect(dc_, &area, brush);
-    DeleteObject(brush);
+    FillRect(dc_, &area, fillBrush_);
 }
 
 void TRPainter::deviceEdges(const RECT& d, const TRColor& a, const TRColor& b) {
@@ -87,6 +92,8 @@ void TRPainter::scaledLine(int x1, int y1, int x2, int y2) {
 }
 
 TRPainter::~TRPainter() {
+    if (fillBrush_)
+        DeleteObject(fillBrush_);
     if (!dc_)
         return;
     for (HGDIOBJ saved : {savedPen_, savedFont_, savedBrush_}) {

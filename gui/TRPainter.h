@@ -56,7 +56,6 @@ public:
     const TRPoint& origin() const { return origin_; }
     HDC dc() const { return dc_; }
     const TRPalette* palette() const { return palette_; }
-    unsigned dpi() const { return dpi_; }
     // The device pixel where unit v (origin applied by the caller) starts.
     int toDevice(int v) const;
     // The width in pixels of a line one unit wide.
@@ -136,4 +135,8 @@ private:
     // colour of the current pen (black, the device context's own, until one is set).
     TRPoint penPosition_;
     TRColor penColor_;
+    // The brush of the last scaled fill, kept while fills go on in its colour: a dragged
+    // fader's ticks and bevels are many fills of few colours on every move.
+    HBRUSH fillBrush_ = nullptr;
+    COLORREF fillColour_ = 0;
 };
