@@ -23,7 +23,6 @@ public:
 
     // Chooses the card the next read and write go to.
     CtlFailure choose(int card);
-    int chosen() const { return chosen_; }
     // The chosen card's record, exactly as its driver gave it.
     CtlFailure read(MixerState& state);
     // Hands the record to the chosen card, with the write mark cleared as the panel clears

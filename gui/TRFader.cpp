@@ -105,10 +105,7 @@ void TRFader::setValue(int16_t v) {
 }
 
 void TRFader::accessibleDescription(TRString& out) {
-    TRWidget::accessibleDescription(out);
-    TRString range;
-    range.format("%srange %d to %d", out.isEmpty() ? "" : ", ", minimum_, maximum_);
-    out.append(range.text());
+    out.format("range %d to %d", minimum_, maximum_);
 }
 
 void TRFader::setTickStep(uint16_t step) {

@@ -43,7 +43,6 @@ int keyCodeFor(WPARAM virtualKey) {
 
 constexpr char kTab = 9;
 using trscale::kUnitDpi;
-constexpr int kWheelNotch = 120; // WHEEL_DELTA
 
 } // namespace
 
@@ -502,8 +501,8 @@ void TRModalDialog::mouseWheel(int x, int y, int delta) {
     if ((delta < 0) != (wheelRemainder_ < 0))
         wheelRemainder_ = 0;
     wheelRemainder_ += delta;
-    const int notches = wheelRemainder_ / kWheelNotch;
-    wheelRemainder_ -= notches * kWheelNotch;
+    const int notches = wheelRemainder_ / WHEEL_DELTA;
+    wheelRemainder_ -= notches * WHEEL_DELTA;
     if (notches == 0)
         return;
     TRWidget* target = captureWidget_ ? captureWidget_ : this;
@@ -685,7 +684,7 @@ LRESULT TRModalDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The pointer comes in screen coordinates, as signed halves.
         POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ScreenToClient(hwnd, &p);
-        mouseWheel(toUnits(p.x), toUnits(p.y), static_cast<short>(HIWORD(wParam)));
+        mouseWheel(toUnits(p.x), toUnits(p.y), GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
     }
     case WM_DPICHANGED:

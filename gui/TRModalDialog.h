@@ -113,7 +113,6 @@ public:
 
     // The DPI the window is drawn at (96 without a window), and conversions between the
     // widgets' units and the window's device pixels.
-    unsigned getDpi() const { return dpi_; }
     int toDevice(int units) const;
     // The unit a device pixel lies in.
     int toUnits(int pixel) const;

@@ -191,10 +191,10 @@ public:
     virtual bool onMouseWheel(int x, int y, int notches, bool pointed);
 
     // Accessibility, after the widget slots. The name is the one its builder gave it, or
-    // else its text; the description likewise, which a control may add to.
+    // else its text; a description only a control that has one gives.
     virtual TRAccessRole accessibleRole() { return TRAccessRole::None; }
     virtual void accessibleValue(TRString& out) { out.assign(""); }
-    virtual void accessibleDescription(TRString& out);
+    virtual void accessibleDescription(TRString& out) { out.assign(""); }
     virtual uint32_t accessibleState() { return 0; }
     // The default action's name, or null when the widget has none.
     virtual const char* accessibleAction() { return nullptr; }
@@ -206,7 +206,6 @@ public:
     virtual TRWidget* accessibleChildAt(int index) { return childAt(index); }
     const char* accessibleName();
     void setAccessibleName(const char* name);
-    void setAccessibleDescription(const char* description);
     // Tells assistive technology through the dialog; nothing outside a dialog.
     void accessEvent(TRAccessEvent event);
 
@@ -312,5 +311,4 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     TRString accessibleName_;
-    TRString accessibleDescription_;
 };

@@ -14,14 +14,6 @@ void TRWidget::setAccessibleName(const char* name) {
     accessEvent(TRAccessEvent::NameChange);
 }
 
-void TRWidget::setAccessibleDescription(const char* description) {
-    accessibleDescription_.assign(description ? description : "");
-}
-
-void TRWidget::accessibleDescription(TRString& out) {
-    out.assign(accessibleDescription_);
-}
-
 void TRWidget::accessEvent(TRAccessEvent event) {
     if (TRModalDialog* dialog = getDialog())
         dialog->notifyAccessEvent(event, this);

@@ -142,14 +142,3 @@ bool ChannelStrip::apply(MixerChannel& channel, const TRWidget* sender) {
     }
     return false;
 }
-
-bool ChannelStrip::owns(const TRWidget* widget) const {
-    if (!widget)
-        return false;
-    if (widget == widgets_.mute || widget == widgets_.gang)
-        return true;
-    for (const TRFader* fader : widgets_.faders)
-        if (fader && fader == widget)
-            return true;
-    return false;
-}

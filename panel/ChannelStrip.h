@@ -29,8 +29,6 @@ public:
     bool apply(MixerChannel& channel, const TRWidget* sender);
 
     const StripWidgets& widgets() const { return widgets_; }
-    // Whether the widget is one of this strip's.
-    bool owns(const TRWidget* widget) const;
 
 private:
     StripWidgets widgets_;

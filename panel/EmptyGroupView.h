@@ -5,9 +5,6 @@
 #include "panel/GroupView.h"
 
 class EmptyGroupView : public GroupView {
-public:
-    EmptyGroupView() : GroupView(GroupDisplay::Empty) {}
-
 protected:
     void buildInside(TRGroupBox*, const MixerGroup&, const GroupLayout&) override {}
 };

@@ -26,7 +26,6 @@ public:
     GroupView(const GroupView&) = delete;
     GroupView& operator=(const GroupView&) = delete;
 
-    GroupDisplay display() const { return display_; }
     TRGroupBox* box() const { return box_; }
     const ChannelStrip& strip(int channel) const { return strips_[channel]; }
     virtual TRComboBox* selector() const { return nullptr; }
@@ -41,7 +40,7 @@ public:
     void detach();
 
 protected:
-    explicit GroupView(GroupDisplay display) : display_(display) {}
+    GroupView() = default;
 
     // Adds the widgets inside the box, before the box goes on the panel.
     virtual void buildInside(TRGroupBox* box, const MixerGroup& group,
@@ -56,6 +55,5 @@ protected:
     ChannelStrip strips_[8];
 
 private:
-    GroupDisplay display_;
     TRGroupBox* box_ = nullptr;
 };

@@ -6,8 +6,6 @@
 
 class OneAtATimeView : public GroupView {
 public:
-    OneAtATimeView() : GroupView(GroupDisplay::OneAtATime) {}
-
     TRComboBox* selector() const override { return selector_; }
 
 protected:

@@ -5,9 +5,6 @@
 #include "panel/GroupView.h"
 
 class OnlyChannelView : public GroupView {
-public:
-    OnlyChannelView() : GroupView(GroupDisplay::OnlyChannel) {}
-
 protected:
     void buildInside(TRGroupBox* box, const MixerGroup& group, const GroupLayout& layout) override {
         buildStrips(box, group, layout);

@@ -6,8 +6,6 @@
 
 class SideBySideView : public GroupView {
 public:
-    SideBySideView() : GroupView(GroupDisplay::SideBySide) {}
-
     TRLabel* label(int channel) const override { return labels_[channel]; }
 
 protected:

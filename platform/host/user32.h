@@ -786,9 +786,7 @@ VELMAR_DECLARE_HANDLE(DPI_AWARENESS_CONTEXT);
 UINT WINAPI GetDpiForWindow(HWND hwnd);
 UINT WINAPI GetDpiForSystem();
 int WINAPI GetSystemMetricsForDpi(int index, UINT dpi);
-BOOL WINAPI AdjustWindowRectExForDpi(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
 BOOL WINAPI SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT context);
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags);
-HMONITOR WINAPI MonitorFromPoint(POINT point, DWORD flags);
 DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
                                          DWORD wakeMask, DWORD flags);

@@ -222,28 +222,11 @@ int WINAPI GetSystemMetricsForDpi(int index, UINT dpi) {
     }
 }
 
-BOOL WINAPI AdjustWindowRectExForDpi(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle, UINT) {
-    // The frame keeps its 96-DPI metrics here (see the top of this file).
-    return AdjustWindowRectEx(rect, style, menu, exStyle);
-}
-
 BOOL WINAPI SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT) {
     // Every program here is per-monitor aware from its start, and an awareness once set
     // cannot be changed: the answer Windows gives then, and Wine always.
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
-}
-
-HMONITOR WINAPI MonitorFromPoint(POINT point, DWORD flags) {
-    const std::vector<Monitor>& list = monitorList();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (PtInRect(&list[i].rect, point))
-            return monitorHandle(int(i));
-    if (flags == MONITOR_DEFAULTTONULL)
-        return nullptr;
-    if (flags == MONITOR_DEFAULTTOPRIMARY)
-        return monitorHandle(0);
-    return monitorHandle(monitorIndexFor(RECT{point.x, point.y, point.x + 1, point.y + 1}));
 }
 
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags) {
