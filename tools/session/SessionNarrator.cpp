@@ -5,26 +5,14 @@
 #include "panel/MixerPanel.h"
 #include "platform/host/HostDesktop.h"
 #include "tools/session/RecordWords.h"
+#include "tools/session/SessionWords.h"
 
-namespace {
-
-std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
-std::string itemList(const std::vector<std::string>& items) {
-    std::string list;
-    for (const std::string& item : items)
-        list += (list.empty() ? "" : ", ") + item;
-    return list;
-}
+namespace {} // namespace
 
 MixerPanel* openPanel() {
     auto* app = dynamic_cast<PanelApplication*>(XApplication::instance());
     return app ? app->panel() : nullptr;
 }
-
-} // namespace
 
 SessionNarrator::Sight SessionNarrator::look() {
     Sight s;

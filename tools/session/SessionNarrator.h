@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+class MixerPanel;
+
+// The running program's panel, or null while it has none open.
+MixerPanel* openPanel();
+
 // A card of the session, under the number the session gives it; plugging it back in keeps
 // the number.
 struct CardSlot {

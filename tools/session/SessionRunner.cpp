@@ -14,6 +14,7 @@
 #include "tools/session/RecordWords.h"
 #include "tools/session/SessionNarrator.h"
 #include "tools/session/SessionPictures.h"
+#include "tools/session/SessionWords.h"
 
 #include <deque>
 #include <functional>
@@ -30,28 +31,12 @@ bool sameText(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 PanelApplication* application() {
     return dynamic_cast<PanelApplication*>(XApplication::instance());
 }
 
-MixerPanel* openPanel() {
-    PanelApplication* app = application();
-    return app ? app->panel() : nullptr;
-}
-
 HWND trayWindow() {
     return host::findWindow(PanelApplication::kTrayClassName);
-}
-
-std::string itemList(const std::vector<std::string>& items) {
-    std::string list;
-    for (const std::string& item : items)
-        list += (list.empty() ? "" : ", ") + item;
-    return list;
 }
 
 // The script runner: runs the commands one at a time, each when the program next waits

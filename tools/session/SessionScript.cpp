@@ -2,6 +2,7 @@
 
 #include "card/VirtualCard.h"
 #include "platform/win32.h"
+#include "tools/session/SessionWords.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -60,24 +61,15 @@ const KeyName kKeys[] = {
 const char* const kGroups[] = {"Output", "Input", "Monitor"};
 
 std::string commandList() {
-    std::string list;
-    for (const CommandShape& c : kCommands)
-        list += std::string(list.empty() ? "" : ", ") + c.word;
-    return list;
+    return itemList(kCommands, [](const CommandShape& c) { return c.word; });
 }
 
 std::string presetList() {
-    std::string list;
-    for (CardPreset p : kAllCardPresets)
-        list += std::string(list.empty() ? "" : ", ") + cardPresetName(p);
-    return list;
+    return itemList(kAllCardPresets, [](CardPreset p) { return cardPresetName(p); });
 }
 
 std::string keyList() {
-    std::string list;
-    for (const KeyName& k : kKeys)
-        list += std::string(list.empty() ? "" : ", ") + k.name;
-    return list;
+    return itemList(kKeys, [](const KeyName& k) { return k.name; });
 }
 
 bool wholeNumber(const std::string& word, long lowest, long highest, int& value) {
@@ -90,10 +82,6 @@ bool wholeNumber(const std::string& word, long lowest, long highest, int& value)
         return false;
     value = static_cast<int>(v);
     return true;
-}
-
-std::string inQuotes(const std::string& word) {
-    return "\"" + word + "\"";
 }
 
 // The command as a reader would write it again: words with spaces (or none) in quotes.
