@@ -22,21 +22,10 @@ namespace {
 
 // The record read as the driver contract says; which widgets it should give is worked out
 // here apart from the panel, so that the checks do not share the panel's mistakes.
-int slots(int32_t count) {
-    return mixerrecord::clampToSlots(count);
-}
-
-int fadersOf(const MixerChannel& channel) {
-    return mixerrecord::usedFaders(channel);
-}
-
-int indexOfMask(uint8_t mask) {
-    return mixerrecord::maskIndex(mask);
-}
-
-std::string nameText(const char (&field)[64]) {
-    return std::string(field, strnlen(field, sizeof field));
-}
+using mixerrecord::clampToSlots;
+using mixerrecord::FieldText;
+using mixerrecord::maskIndex;
+using mixerrecord::usedFaders;
 
 struct NamedGroup {
     const char* name;
@@ -51,13 +40,13 @@ const NamedGroup kGroups[] = {{"output", &MixerState::output, PanelGroup::Output
 // The channels whose strips take input: all of a side-by-side group, the one shown of a
 // one-at-a-time group, the only one of a group of one; none for another display mode.
 std::vector<int> activeChannels(const MixerGroup& group) {
-    const int channels = slots(group.channelCount);
+    const int channels = clampToSlots(group.channelCount);
     std::vector<int> active;
     if (channels == 1 || group.displayMode == 1)
         for (int c = 0; c < channels; ++c)
             active.push_back(c);
     else if (channels > 1 && group.displayMode == 0) {
-        const int shown = indexOfMask(group.selectedMask);
+        const int shown = maskIndex(group.selectedMask);
         if (shown >= 0 && shown < channels)
             active.push_back(shown);
     }
@@ -94,11 +83,11 @@ RecordMask panelOwnedBytes(const MixerState& held, const MixerState* layout) {
     }
     for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = held.*view.record;
-        if (slots(group.channelCount) > 1 && group.displayMode == 0)
+        if (clampToSlots(group.channelCount) > 1 && group.displayMode == 0)
             mask.own(&group.selectedMask, 1);
         for (int c : activeChannels(group)) {
             const MixerChannel& channel = group.channels[c];
-            const int faders = fadersOf(channel);
+            const int faders = usedFaders(channel);
             if (faders == 0)
                 continue;
             if (channel.muteAvailable != 0)
@@ -177,8 +166,8 @@ void compareItems(Differences& d, const TRComboBox* combo, const std::vector<std
 // Which widgets exist and what the selectors offer, as the layout builds them.
 void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layout) {
     std::vector<std::string> sources;
-    for (int i = 0; i < slots(layout.sync.count); ++i)
-        sources.push_back(nameText(layout.sync.names[i]));
+    for (int i = 0; i < clampToSlots(layout.sync.count); ++i)
+        sources.push_back(FieldText(layout.sync.names[i]).text());
     compareItems(d, PanelDriver(panel).syncSelector(), sources, "sync");
     d.expect((PanelDriver(panel).syncLabel() != nullptr) == !sources.empty(), "sync label");
     const bool monitorSwitch = layout.inputMonitorPresent != 0;
@@ -193,19 +182,19 @@ void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layou
     for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = layout.*view.record;
         const GroupWidgets widgets = PanelDriver(panel).group(view.group);
-        const int channels = slots(group.channelCount);
+        const int channels = clampToSlots(group.channelCount);
         d.expect((widgets.box != nullptr) == (channels > 0), std::string(view.name) + " box");
         const bool stacked = channels > 1 && group.displayMode == 0;
         std::vector<std::string> names;
         for (int c = 0; stacked && c < channels; ++c)
-            names.push_back(nameText(group.channels[c].name));
+            names.push_back(FieldText(group.channels[c].name).text());
         compareItems(d, widgets.selector, names, std::string(view.name) + " channel");
         const bool sideBySide = channels > 1 && group.displayMode == 1;
         const bool strips = channels == 1 || stacked || sideBySide;
         for (int c = 0; c < 8; ++c) {
             const std::string name = stripName(view.name, c);
             const MixerChannel& channel = group.channels[c];
-            const int faders = c < channels && strips ? fadersOf(channel) : 0;
+            const int faders = c < channels && strips ? usedFaders(channel) : 0;
             const StripWidgets& strip = widgets.strips[c];
             d.expect((strip.mute != nullptr) == (faders > 0), name + " mute");
             d.expect((strip.gang != nullptr) == (faders > 1), name + " gang");
@@ -215,7 +204,8 @@ void compareStructure(Differences& d, MixerPanel& panel, const MixerState& layou
             TRLabel* label = widgets.labels[c];
             d.expect((label != nullptr) == (sideBySide && c < channels), name + " label");
             if (label && c < channels)
-                d.expect(label->getText() == nameText(channel.name), name + " label text");
+                d.expect(label->getText() == std::string(FieldText(channel.name).text()),
+                         name + " label text");
         }
     }
 }
@@ -226,7 +216,7 @@ bool stranded(const TRFader* fader, const std::vector<const TRFader*>& skipped) 
 
 void compareStrip(Differences& d, const MixerChannel& channel, const StripWidgets& strip,
                   const std::string& name, const std::vector<const TRFader*>& skipped) {
-    const int faders = fadersOf(channel);
+    const int faders = usedFaders(channel);
     if (faders == 0)
         return;
     bool muted = false;
@@ -270,7 +260,7 @@ void hidden(Differences& d, const StripWidgets& strip, const std::string& name) 
 void compareState(Differences& d, MixerPanel& panel, const std::vector<const TRFader*>& skipped) {
     const MixerState& s = panel.state();
     if (TRComboBox* sync = PanelDriver(panel).syncSelector())
-        d.expectEqual(sync->selectedIndex(), indexOfMask(s.sync.selectedMask), "sync selection");
+        d.expectEqual(sync->selectedIndex(), maskIndex(s.sync.selectedMask), "sync selection");
     if (TRComboBox* monitor = PanelDriver(panel).inputMonitorSelector()) {
         const int meant = s.inputMonitorAsio != 0 ? 2 : s.inputMonitorOn != 0 ? 0 : 1;
         d.expectEqual(monitor->selectedIndex(), meant, "input monitor selection");
@@ -278,13 +268,13 @@ void compareState(Differences& d, MixerPanel& panel, const std::vector<const TRF
     for (const NamedGroup& view : kGroups) {
         const MixerGroup& group = s.*view.record;
         const GroupWidgets widgets = PanelDriver(panel).group(view.group);
-        const int channels = slots(group.channelCount);
+        const int channels = clampToSlots(group.channelCount);
         if (channels == 1 || (channels > 1 && group.displayMode == 1)) {
             for (int c = 0; c < channels; ++c)
                 compareStrip(d, group.channels[c], widgets.strips[c], stripName(view.name, c),
                              skipped);
         } else if (channels > 1 && group.displayMode == 0) {
-            const int shown = widgets.selector ? indexOfMask(group.selectedMask) : -1;
+            const int shown = widgets.selector ? maskIndex(group.selectedMask) : -1;
             if (widgets.selector)
                 d.expectEqual(widgets.selector->selectedIndex(), shown,
                               std::string(view.name) + " channel selection");
