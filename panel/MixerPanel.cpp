@@ -33,8 +33,11 @@ const char* groupTitle(PanelGroup which) {
 MixerPanel::MixerPanel(TRResourceStore* resources, HWND owner)
     : TRModalDialog(resources, owner, kTitleTextId, kWindowRect) {
     setText(kTitle);
-    setClientHeight(layoutPanel(state_).clientHeight);
-    createFixedWidgets();
+    // The empty record's layout: the height of a panel without controls, and the places
+    // of the widgets every panel has.
+    const PanelLayout fixed = layoutPanel(state_);
+    setClientHeight(fixed.clientHeight);
+    createFixedWidgets(fixed);
     // The manager reports every device it admits, and its choice of the current one,
     // through rebuild, which asks it for the current device: it must be in place first.
     deviceManager_ = new TRDeviceManager(this);
@@ -88,8 +91,7 @@ void MixerPanel::setClientHeight(int height) {
     setRect(r);
 }
 
-void MixerPanel::createFixedWidgets() {
-    const PanelLayout fixed = layoutPanel(state_);
+void MixerPanel::createFixedWidgets(const PanelLayout& fixed) {
     closeButton_ = new TRButton(kCloseTextId, fixed.closeButton, true, true);
     addChild(closeButton_);
     headerImage_ = new TRImageView(kHeaderBitmapId, fixed.header);

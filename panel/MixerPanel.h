@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    void createFixedWidgets();
+    void createFixedWidgets(const PanelLayout& fixed);
     void clearControls();
     void layout();
     void setClientHeight(int height);
