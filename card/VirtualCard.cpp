@@ -14,9 +14,6 @@ uint32_t bit(CardFault fault) {
     return 1u << static_cast<unsigned>(fault);
 }
 
-constexpr MixerGroup MixerState::*kGroups[] = {&MixerState::output, &MixerState::input,
-                                               &MixerState::monitor};
-
 // Counts just past the limit and far past it, so both an off-by-one and an unchecked loop
 // run off the record: nine monitor channels already end beyond its last byte.
 void putCountsAboveLimit(MixerState& s) {
@@ -25,9 +22,9 @@ void putCountsAboveLimit(MixerState& s) {
     s.input.channelCount = 1000;
     s.monitor.channelCount = INT32_MAX;
     s.sync.count = kJustPast;
-    for (auto group : kGroups)
+    for (const mixerrecord::GroupField& group : mixerrecord::kGroups)
         for (int c = 0; c < mixerrecord::kSlots; ++c)
-            (s.*group).channels[c].faderCount = c % 2 == 0 ? kJustPast : INT16_MAX;
+            (s.*group.member).channels[c].faderCount = c % 2 == 0 ? kJustPast : INT16_MAX;
 }
 
 void putCountsBelowLimit(MixerState& s) {
@@ -35,9 +32,9 @@ void putCountsBelowLimit(MixerState& s) {
     s.input.channelCount = -100;
     s.monitor.channelCount = INT32_MIN;
     s.sync.count = -2;
-    for (auto group : kGroups)
+    for (const mixerrecord::GroupField& group : mixerrecord::kGroups)
         for (int c = 0; c < mixerrecord::kSlots; ++c)
-            (s.*group).channels[c].faderCount = c % 2 == 0 ? -2 : INT16_MIN;
+            (s.*group.member).channels[c].faderCount = c % 2 == 0 ? -2 : INT16_MIN;
 }
 
 // A driver that copies fixed-width, space-padded fields: the text is there, the NUL is not.
@@ -47,8 +44,8 @@ void fillName(char (&name)[64]) {
 }
 
 void putUnterminatedNames(MixerState& s) {
-    for (auto group : kGroups)
-        for (auto& channel : (s.*group).channels)
+    for (const mixerrecord::GroupField& group : mixerrecord::kGroups)
+        for (auto& channel : (s.*group.member).channels)
             fillName(channel.name);
     for (auto& name : s.sync.names)
         fillName(name);
@@ -56,8 +53,8 @@ void putUnterminatedNames(MixerState& s) {
 
 // Alternates an empty range (min == max) with an inverted one (min > max).
 void putEmptyRanges(MixerState& s) {
-    for (auto group : kGroups)
-        for (auto& channel : (s.*group).channels)
+    for (const mixerrecord::GroupField& group : mixerrecord::kGroups)
+        for (auto& channel : (s.*group.member).channels)
             for (int f = 0; f < mixerrecord::kSlots; ++f) {
                 FaderLevel& fader = channel.faders[f];
                 if (f % 2 == 0) {
@@ -78,15 +75,15 @@ void putEmptyRanges(MixerState& s) {
 }
 
 void putUnknownDisplayMode(MixerState& s) {
-    for (auto group : kGroups)
-        (s.*group).displayMode = 7;
+    for (const mixerrecord::GroupField& group : mixerrecord::kGroups)
+        (s.*group.member).displayMode = 7;
 }
 
 // Nothing that makes a record valid survives; names, levels and ranges stay as they were,
 // so a reader can still be caught using them.
 void putInvalidRecord(MixerState& s) {
-    for (auto group : kGroups)
-        (s.*group).channelCount = std::min<int32_t>((s.*group).channelCount, 0);
+    for (const mixerrecord::GroupField& group : mixerrecord::kGroups)
+        (s.*group.member).channelCount = std::min<int32_t>((s.*group.member).channelCount, 0);
     s.sync.count = std::min<int32_t>(s.sync.count, 0);
     s.inputMonitorPresent = 0;
 }
@@ -160,9 +157,9 @@ CardStatus VirtualCard::serve(CardRequest& entry, const void* in, void* out) {
 // the card's. A control the card does not have keeps its value, as hardware without it
 // would.
 void VirtualCard::take(const MixerState& handed) {
-    for (auto member : kGroups) {
-        MixerGroup& group = state_.*member;
-        const MixerGroup& from = handed.*member;
+    for (const mixerrecord::GroupField& field : mixerrecord::kGroups) {
+        MixerGroup& group = state_.*field.member;
+        const MixerGroup& from = handed.*field.member;
         int channels = mixerrecord::usedChannels(group);
         if (channels == 0)
             continue;

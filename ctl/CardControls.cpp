@@ -8,12 +8,6 @@ using namespace mixerrecord;
 
 namespace cardcontrols {
 
-const GroupEntry kGroups[3] = {
-    {"Monitor", &MixerState::monitor},
-    {"Input", &MixerState::input},
-    {"Output", &MixerState::output},
-};
-
 std::vector<int> channelsWithStrip(const MixerGroup& group) {
     std::vector<int> channels;
     for (int c = 0; c < usedChannels(group); ++c)

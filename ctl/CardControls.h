@@ -5,6 +5,7 @@
 // and is the card's alone. The record-reading rules come from device/MixerRecord.h.
 #pragma once
 
+#include "device/MixerRecord.h"
 #include "device/MixerState.h"
 
 #include <string>
@@ -12,13 +13,8 @@
 
 namespace cardcontrols {
 
-struct GroupEntry {
-    const char* title;
-    MixerGroup MixerState::*member;
-};
-
-// Left to right, as the panel places them.
-extern const GroupEntry kGroups[3];
+using GroupEntry = mixerrecord::GroupField;
+using mixerrecord::kGroups;
 
 // The channels of a group that have a strip on the panel, in record order.
 std::vector<int> channelsWithStrip(const MixerGroup& group);

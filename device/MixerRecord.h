@@ -15,6 +15,18 @@ namespace mixerrecord {
 // Channels per group, faders per channel and sync sources the record has room for.
 constexpr int kSlots = 8;
 
+// The record's three channel groups, left to right as the panel shows them, each with the
+// title it goes by on the panel, on the command line and in snapshots.
+struct GroupField {
+    const char* title;
+    MixerGroup MixerState::*member;
+};
+constexpr GroupField kGroups[3] = {
+    {"Monitor", &MixerState::monitor},
+    {"Input", &MixerState::input},
+    {"Output", &MixerState::output},
+};
+
 inline int clampToSlots(int32_t count) {
     return count < 0 ? 0 : count > kSlots ? kSlots : count;
 }

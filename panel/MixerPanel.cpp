@@ -17,15 +17,7 @@ namespace {
 const TRRect kWindowRect(91, 60, 424, 312);
 
 const char* groupTitle(PanelGroup which) {
-    switch (which) {
-    case PanelGroup::Monitor:
-        return "Monitor";
-    case PanelGroup::Input:
-        return "Input";
-    case PanelGroup::Output:
-        break;
-    }
-    return "Output";
+    return kGroups[static_cast<int>(which)].title;
 }
 
 } // namespace

@@ -151,16 +151,15 @@ GroupDisplay displayOf(const MixerGroup& group) {
     }
 }
 
+// The panel's groups stand in the record's order of its groups.
+static_assert(
+    mixerrecord::kGroups[static_cast<int>(PanelGroup::Monitor)].member == &MixerState::monitor &&
+        mixerrecord::kGroups[static_cast<int>(PanelGroup::Input)].member == &MixerState::input &&
+        mixerrecord::kGroups[static_cast<int>(PanelGroup::Output)].member == &MixerState::output,
+    "PanelGroup follows mixerrecord::kGroups");
+
 const MixerGroup& groupRecord(const MixerState& state, PanelGroup which) {
-    switch (which) {
-    case PanelGroup::Monitor:
-        return state.monitor;
-    case PanelGroup::Input:
-        return state.input;
-    case PanelGroup::Output:
-        break;
-    }
-    return state.output;
+    return state.*mixerrecord::kGroups[static_cast<int>(which)].member;
 }
 
 MixerGroup& groupRecord(MixerState& state, PanelGroup which) {
