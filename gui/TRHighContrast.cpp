@@ -47,8 +47,9 @@ int TRHighContrast::systemColourFor(TRColorRole role) {
 TRPalette TRHighContrast::palette() {
     TRPalette out;
     for (int i = 0; i < TRPalette::kRoleCount; ++i) {
-        const COLORREF c = GetSysColor(kSystem[i]);
-        out.set(static_cast<TRColorRole>(i), TRColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        const TRColorRole role = static_cast<TRColorRole>(i);
+        const COLORREF c = GetSysColor(systemColourFor(role));
+        out.set(role, TRColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
     return out;
 }

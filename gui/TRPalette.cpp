@@ -34,7 +34,7 @@ int TRPalette::storeIndex(TRColorRole role) {
 
 void TRPalette::fill(const TRResourceStore& store) {
     for (int i = 0; i < kRoleCount; ++i)
-        colors_[i] = store.colour(kStoreIndex[i]);
+        colors_[i] = store.colour(storeIndex(static_cast<TRColorRole>(i)));
 }
 
 bool TRPalette::operator==(const TRPalette& o) const {
